@@ -1,0 +1,28 @@
+# Small helpers so that each folder's CMakeLists stays a few lines long and
+# new source files are picked up without editing the build.
+
+# kv_library(name dir... DEPS libs...): a static library from every .cpp in
+# the folder except main.cpp.
+function(kv_library name)
+  cmake_parse_arguments(KV "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${KV_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${KV_DEPS})
+  endif()
+endfunction()
+
+# kv_program(NAME lib): the upper-case program from the folder's main.cpp,
+# linked with its own library and the terminal machine.
+function(kv_program name lib)
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
+    add_executable(${name} ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
+    target_link_libraries(${name} PRIVATE ${lib} kv_terminal)
+  endif()
+endfunction()

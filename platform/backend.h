@@ -1,0 +1,24 @@
+// What a backend must supply to the machine: showing the cells, raw keys,
+// sound, and time. The terminal and the virtual test machine implement it.
+#pragma once
+
+#include <optional>
+
+#include "platform/display.h"
+#include "platform/key.h"
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // Brings what the user sees up to date with the display.
+  virtual void Present(const Display& display) = 0;
+  // The next key typed, waiting at most `waitSeconds` for one.
+  virtual std::optional<Key> ReadKey(double waitSeconds) = 0;
+  // Throws away every key typed and not yet read.
+  virtual void DiscardKeys() = 0;
+  // Starts a tone; never waits for it to end.
+  virtual void StartTone(int hz, int ticks, bool plainBeep) = 0;
+  // Seconds on a monotonic clock.
+  virtual double Now() = 0;
+  virtual void Sleep(double seconds) = 0;
+};

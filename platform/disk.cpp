@@ -1,0 +1,2 @@
+// Placeholder until the host mapping lands.
+#include "platform/disk.h"

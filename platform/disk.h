@@ -1,0 +1,93 @@
+// DOS disks over host folders: drive X is the folder X beside CONFIG.DRV,
+// names are 8.3 and case-insensitive, and nothing reaches outside a drive.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/faults.h"
+
+struct DirEntry {
+  std::string name;  // DOS form, upper case as created: "LIST1", "INTAL.MSG"
+  bool directory = false;
+  std::uint64_t size = 0;
+};
+
+// A file open for reading the way the programs read: whole lines, or the
+// comma-separated fields of a line. Reading past the end fails with 62.
+class InFile {
+ public:
+  InFile(std::string bytes, FaultPlan* faults, std::string name);
+  // The bytes up to CR LF (or LF, or the end of the file).
+  std::string ReadLine();
+  // One field: a quoted text taken without its quotes, or an unquoted text
+  // up to the next comma or line end with blanks around it dropped.
+  std::string ReadField();
+  // A number field; text where a number belongs fails with 13.
+  long ReadNumber();
+  bool AtEnd() const { return pos_ >= bytes_.size(); }
+
+ private:
+  void CheckRead();
+  std::string bytes_;
+  std::size_t pos_ = 0;
+  FaultPlan* faults_;
+  std::string name_;
+};
+
+// A file being written. Bytes go to a temporary file in the same folder;
+// Close flushes it and renames it over the target, so a failure or a crash
+// before Close leaves the old file whole.
+class OutFile {
+ public:
+  OutFile(std::filesystem::path target, FaultPlan* faults, std::string name);
+  OutFile(OutFile&&) noexcept;
+  OutFile& operator=(OutFile&&) noexcept;
+  ~OutFile();  // without Close the temporary file is removed
+  void Write(std::string_view bytes);
+  void Close();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+class Disk {
+ public:
+  // `home` is where the suite was started: CONFIG.DRV, LPT1.PRN and one
+  // folder per drive letter live there.
+  explicit Disk(std::filesystem::path home);
+
+  const std::filesystem::path& Home() const { return home_; }
+
+  // Paths are DOS paths: "B:\MAIL\LIST1", "B:INTAL" (current directory of
+  // drive B, which is its root), or "CONFIG.DRV" (no drive: the home folder).
+  void CreateEmpty(std::string_view path);
+  void Delete(std::string_view path);
+  InFile OpenRead(std::string_view path);
+  OutFile OpenWrite(std::string_view path);
+  void MakeDir(std::string_view path);
+  void RemoveDir(std::string_view path);
+  // Entries matching the last part of the path ("*.*", "*.", "*.MSG"),
+  // directories included, sorted by name.
+  std::vector<DirEntry> List(std::string_view pattern);
+  // Free bytes on the drive of the path.
+  std::uint64_t FreeBytes(std::string_view path);
+
+  // The host file a DOS path names (for tests and tools); throws DosError
+  // for a path that is not a valid DOS path or leaves its drive.
+  std::filesystem::path HostPath(std::string_view path) const;
+
+  FaultPlan& Faults() { return faults_; }
+
+ private:
+  std::filesystem::path home_;
+  FaultPlan faults_;
+};
+
+// True when `name` matches the DOS wildcard `pattern` ("*.*", "*.", "*.MSG").
+bool DosMatch(std::string_view pattern, std::string_view name);

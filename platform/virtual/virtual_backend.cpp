@@ -1,0 +1,42 @@
+// Virtual time makes pauses and tone lengths exact and instant in tests.
+#include "platform/virtual/virtual_backend.h"
+
+void VirtualBackend::Type(std::string_view text) {
+  for (char c : text) script_.push_back({false, Key::Char(static_cast<std::uint8_t>(c)), 0});
+}
+
+void VirtualBackend::Press(Key key) { script_.push_back({false, key, 0}); }
+
+void VirtualBackend::Idle(double seconds) { script_.push_back({true, {}, seconds}); }
+
+std::size_t VirtualBackend::KeysLeft() const {
+  std::size_t n = 0;
+  for (const auto& e : script_) n += e.idle ? 0 : 1;
+  return n;
+}
+
+std::optional<Key> VirtualBackend::ReadKey(double) {
+  while (!script_.empty() && script_.front().idle) {
+    now += script_.front().seconds;
+    script_.pop_front();
+  }
+  if (script_.empty()) throw ScriptExhausted();
+  Key k = script_.front().key;
+  script_.pop_front();
+  return k;
+}
+
+void VirtualBackend::DiscardKeys() {
+  if (!scriptIsTypeAhead) return;
+  discardedKeys += static_cast<int>(KeysLeft());
+  script_.clear();
+}
+
+void VirtualBackend::StartTone(int hz, int ticks, bool plainBeep) {
+  tones.push_back({hz, ticks, plainBeep, now});
+}
+
+void VirtualBackend::Sleep(double seconds) {
+  pauses.push_back(seconds);
+  now += seconds;
+}
