@@ -1,0 +1,56 @@
+// The one routine for all typed input: a field at a fixed place, dots for
+// empty positions, Backspace only, and each program's refusals and own keys.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/key.h"
+#include "screenmgr/console.h"
+
+// The points in which the programs' copies of the editor differ.
+struct EditorVariant {
+  bool setsColours;                // 15 on 0 at the start of every call
+  unsigned char refusedFirst;      // refused as the first character
+  std::string refusedAnywhere;     // besides the codes below 32
+  std::vector<Key> ownKeys;        // abandon the editor and report the key
+};
+
+namespace editor_variants {
+extern const EditorVariant kMenu;   // KVMENU
+extern const EditorVariant kNotes;  // KVNOTES
+extern const EditorVariant kHead;   // KVHEAD
+extern const EditorVariant kEntry;  // KVENTRY
+extern const EditorVariant kFind;   // KVFIND
+}  // namespace editor_variants
+
+enum class EditEnd {
+  kEnter,   // result set (possibly empty)
+  kEnd,     // End accepted: end flag is 2, result unchanged
+  kOwnKey,  // one of the program's own keys: nothing written back
+};
+
+struct EditOutcome {
+  EditEnd how = EditEnd::kEnter;
+  Key key{};  // the own key, when how == kOwnKey
+};
+
+class FieldEditor {
+ public:
+  FieldEditor(Console& console, const EditorVariant& variant) : con_(console), variant_(variant) {}
+
+  // `endFlag`: 0 refuses End; any other value accepts it and becomes 2 when
+  // End ended the editing. `result` is set only when Enter ends it.
+  // `extraOwnKeys` are own keys for this call only (KVFIND's Esc during
+  // an append edit).
+  EditOutcome Edit(int row, int col, int width, int& endFlag, std::string& result,
+                   std::span<const Key> extraOwnKeys = {});
+
+ private:
+  void Refuse();
+
+  Console& con_;
+  const EditorVariant& variant_;
+};
