@@ -94,7 +94,7 @@ TEST_F(Menu, EnterAtTheDriveQuestionReadsTheConfig) {
   Run();
   EXPECT_EQ(state.DataDrive(), "A");
   EXPECT_EQ(state.DataPath(), "OLD");
-  EXPECT_EQ(Text(16, 49, 7), "A:\OLD\");
+  EXPECT_EQ(Text(16, 49, 7), "A:\\OLD\\");
   EXPECT_TRUE(std::filesystem::exists(vm.File("A", "INTAL")));
 }
 
