@@ -1,0 +1,175 @@
+// KVENTRY's loop of places, its start screen and leaving, and the helpers
+// every place uses: typed answers, the listing, file steps under the handler.
+#include "entry/entry_program.h"
+
+#include "common/field_editor.h"
+#include "common/number_format.h"
+#include "common/startup.h"
+#include "entry/text_store.h"
+
+namespace {
+
+// A typed answer stops short of the last column, so that the cursor after
+// the last character never wraps onto the next line.
+constexpr int kLastAnswerColumn = 79;
+
+// Each listing entry takes 18 columns, four to a line.
+constexpr int kEntriesPerLine = 4;
+
+std::string ListingEntry(const DirEntry& e) {
+  std::string base = e.name, ext;
+  if (const auto dot = e.name.find('.'); dot != std::string::npos) {
+    base = e.name.substr(0, dot);
+    ext = e.name.substr(dot + 1);
+  }
+  base.resize(8, ' ');
+  ext.resize(3, ' ');
+  return base + (ext == "   " ? " " : ".") + ext + (e.directory ? "<DIR> " : "      ");
+}
+
+}  // namespace
+
+EntryProgram::EntryProgram(Machine& machine)
+    : m_(machine),
+      con_(machine),
+      state_(machine.common),
+      recovery_(con_, RecoveryContext{[this] { return drivePrefix_; }, [this] { return table_.FileName(); },
+                                      [this] { CloseAll(); }}) {}
+
+std::string RunEntry(Machine& machine) { return EntryProgram(machine).Run(); }
+
+std::string EntryProgram::Run() {
+  Place place = Place::kStartScreen;
+  for (;;) {
+    try {
+      switch (place) {
+        case Place::kStartScreen:
+          place = StartScreen();
+          break;
+        case Place::kAddToExistingFile:
+          place = AddToExistingFile();
+          break;
+        case Place::kCreateNewFile:
+          place = CreateNewFile();
+          break;
+        case Place::kOverwriteQuestion:
+          place = OverwriteQuestion();
+          break;
+        case Place::kRecordForm:
+          place = RecordForm();
+          break;
+        case Place::kCapacity:
+          place = Capacity();
+          break;
+        case Place::kSave:
+          place = Save();
+          break;
+        case Place::kContinuation:
+          place = Continuation();
+          break;
+        case Place::kLeave:
+          Leave();
+          return "KVMENU";
+      }
+    } catch (const ResumeAt& resume) {
+      place = static_cast<Place>(resume.place);
+    }
+  }
+}
+
+EntryProgram::Place EntryProgram::StartScreen() {
+  // A hand-over leaves the last program's screen up until ours is drawn.
+  if (!firstStart_) con_.Cls();
+  firstStart_ = false;
+  drivePrefix_ = state_.DrivePrefix();
+  TakeStartupSteps(m_, startup::kEntry);
+  con_.Print("~X:S=ENTER/");
+  con_.Color(15, 0);
+  recovery_.Install(&EntryMainHandler());
+  for (;;) {
+    con_.Color(14, 4);
+    con_.At(23, 34, "ROUTINE LOADED");
+    con_.Color(15, 1);
+    con_.At(1, 20, "DRIVE " + drivePrefix_ + " IS YOUR DEFAULT DATA DRIVE.");
+    const std::optional<Key> key = m_.keyboard.Poll();
+    if (!key) continue;
+    if (key->IsChar('0')) return Place::kLeave;
+    if (key->IsChar('1') || key->IsChar('2')) {
+      con_.Color(14, 4);
+      con_.At(23, 31, " PLEASE STAND BY ");
+      con_.Color(14, 0);
+      return key->IsChar('1') ? Place::kAddToExistingFile : Place::kCreateNewFile;
+    }
+    if (key->IsChar('3')) {
+      con_.Color(14, 0);
+      ConstantDataForm();
+      con_.Print("~X:S=ENTER/");
+    }
+  }
+}
+
+void EntryProgram::Leave() {
+  con_.Color(30, 4);
+  con_.At(23, 14, " PLEASE STAND BY - RETURNING TO THE MAIN KORVELL MENU.. ");
+  con_.Color(14, 0);
+}
+
+std::string EntryProgram::ReadAnswer() {
+  const int row = m_.display.Row();
+  const int col = m_.display.Col();
+  // The answer is a file name: Alt+C means nothing here and is refused.
+  FieldEditor editor(con_, editor_variants::kEntryConstants);
+  int endFlag = 0;
+  editor.Edit(row, col, kLastAnswerColumn - col + 1, endFlag, answer_);
+  return answer_;
+}
+
+void EntryProgram::EmptyLine() {
+  if (m_.display.Col() != 1) con_.PrintLine();
+  con_.PrintLine();
+}
+
+void EntryProgram::PrintFrom(int col, const std::string& text) {
+  con_.Locate(m_.display.Row(), col);
+  con_.PrintLine(text);
+}
+
+long EntryProgram::FreeMemory(bool typing) const {
+  return text_store::Free(table_, constants_, typing ? &typing_ : nullptr);
+}
+
+bool EntryProgram::RunStep(int step, const std::function<void()>& work) {
+  bool done = false;
+  recovery_.Step(step, [&] {
+    work();
+    done = true;
+  });
+  return done;
+}
+
+void EntryProgram::CloseAll() {
+  reader_.reset();
+  // Dropping a writer that was not closed leaves the old file as it was.
+  writer_.reset();
+}
+
+void EntryProgram::Listing() {
+  std::vector<DirEntry> entries;
+  std::uint64_t free = 0;
+  RunStep(kStepListing, [&] {
+    entries = m_.disk.List(DataDirectory() + "*.");
+    free = m_.disk.FreeBytes(DataDirectory());
+  });
+  std::string line;
+  int onLine = 0;
+  for (const DirEntry& e : entries) {
+    line += ListingEntry(e);
+    if (++onLine == kEntriesPerLine) {
+      con_.PrintLine(line);
+      line.clear();
+      onLine = 0;
+    }
+  }
+  if (onLine > 0) con_.PrintLine(line);
+  con_.PrintLine(NumberItem(static_cast<long>(free)) + "BYTES FREE");
+}

@@ -1,0 +1,176 @@
+// The record form, one record at a time with the constants as its starting
+// values, and the constant-data form that sets them.
+#include "common/field_editor.h"
+#include "common/number_format.h"
+#include "entry/entry_program.h"
+#include "entry/text_store.h"
+
+namespace {
+
+struct FormField {
+  std::string AddressRecord::*value;
+  int row;
+  int col;
+  int width;
+};
+
+// In the order the fields are edited and shown; both forms use these places.
+constexpr FormField kFormFields[] = {
+    {&AddressRecord::lastName, 9, 17, 16},  {&AddressRecord::firstName, 9, 60, 15},
+    {&AddressRecord::nameTitle, 11, 14, 10}, {&AddressRecord::company, 11, 45, 30},
+    {&AddressRecord::address, 13, 16, 28},  {&AddressRecord::city, 15, 13, 23},
+    {&AddressRecord::state, 15, 45, 2},     {&AddressRecord::zipCode, 15, 64, 10},
+    {&AddressRecord::classCode, 17, 28, 46}, {&AddressRecord::phone, 19, 25, 35},
+};
+constexpr const FormField& kLastName = kFormFields[0];
+constexpr const FormField& kState = kFormFields[6];
+constexpr const FormField& kClassCode = kFormFields[8];
+constexpr const FormField& kPhone = kFormFields[9];
+constexpr int kConstantPhoneWidth = 25;
+
+// The figure the record form shows keeps this much back, and entry stops
+// when what it shows falls below kLeastShownFree.
+constexpr long kReserve = 5000;
+constexpr long kLeastShownFree = 1000;
+
+constexpr const char* kEntriesCorrect = "     ARE THE ABOVE ENTERIES CORRECT..? ..Y OR N..?     ";
+
+}  // namespace
+
+void EntryProgram::ShowFields(const AddressRecord& values) {
+  for (const FormField& f : kFormFields) con_.At(f.row, f.col, values.*f.value);
+}
+
+EntryProgram::Place EntryProgram::RecordForm() {
+  // Where the next pass over the form begins.
+  enum class From { kClearedForm, kNextRecord, kCapacityCheck } from = From::kClearedForm;
+  for (;;) {
+    if (from == From::kClearedForm) {
+      con_.Cls();
+      con_.Print("~X:S=EDATA/");
+    }
+    if (from != From::kCapacityCheck) {
+      con_.Color(14, 0);
+      con_.At(3, 57, NumberItem(table_.Count() + 1));
+      typing_ = constants_;
+      ShowFields(typing_);
+    }
+    const long shownFree = FreeMemory(true) - kReserve;
+    con_.At(3, 31, NumberItem(shownFree));
+    // The table ends at record 500 whatever memory is left.
+    if (shownFree < kLeastShownFree || table_.Count() == RecordTable::kCapacity) return Place::kCapacity;
+
+    switch (TypeFields()) {
+      case Pass::kEnded:
+        return Place::kSave;
+      case Pass::kConstants:
+        ConstantDataForm();
+        from = From::kClearedForm;
+        continue;
+      case Pass::kTyped:
+        break;
+    }
+
+    ShowFields(typing_);
+    con_.Color(15, 4);
+    con_.At(21, 13, kEntriesCorrect);
+    for (;;) {
+      const Key key = m_.keyboard.Wait();
+      if (key.IsLetter('Y')) {
+        table_.At(table_.Count() + 1) = typing_;
+        table_.SetCount(table_.Count() + 1);
+        con_.Color(14, 0);
+        con_.Print("~X:S=EDATA/");
+        from = From::kNextRecord;
+        break;
+      }
+      if (key.IsLetter('N')) {
+        con_.Color(14, 4);
+        con_.At(21, 15, "             RE-ENTER THE RECORD DATA            ");
+        con_.Color(10, 0);
+        from = From::kCapacityCheck;
+        break;
+      }
+    }
+  }
+}
+
+EntryProgram::Pass EntryProgram::TypeFields() {
+  FieldEditor editor(con_, editor_variants::kEntry);
+  for (const FormField& f : kFormFields) {
+    if (&f == &kState) {
+      if (!EditState()) return Pass::kConstants;
+      continue;
+    }
+    if (&f == &kClassCode) con_.Print("~X:S=003,(13,1),(16,80),(21,1)/");
+    if (&f == &kPhone) con_.Print("~X:S=003,(9,1),(12,80),(21,1)/");
+    int endFlag = &f == &kLastName ? 1 : 0;
+    const EditOutcome out = editor.Edit(f.row, f.col, f.width, endFlag, answer_);
+    if (out.how == EditEnd::kOwnKey) return Pass::kConstants;
+    if (out.how == EditEnd::kEnter && !answer_.empty()) typing_.*f.value = answer_;
+    if (&f == &kLastName && (out.how == EditEnd::kEnd || answer_ == "END")) return Pass::kEnded;
+  }
+  return Pass::kTyped;
+}
+
+// False when Alt+C left the field or the help for the constant-data form.
+bool EntryProgram::EditState() {
+  con_.At(15, 48, "?");
+  con_.At(23, 30, " STATE CODES = ?");
+  FieldEditor editor(con_, editor_variants::kEntry);
+  int endFlag = 0;
+  if (editor.Edit(kState.row, kState.col, kState.width, endFlag, answer_).how == EditEnd::kOwnKey) return false;
+  std::string result = answer_;
+  if (result.find('?') != std::string::npos) {
+    const std::optional<std::string> code = RecordStateHelp();
+    if (!code) return false;
+    result = *code;
+  }
+  con_.At(15, 48, "  ");
+  con_.Color(0, 4);
+  con_.At(23, 30, std::string(20, ' '));
+  con_.Color(14, 0);
+  if (!result.empty()) typing_.state = result;
+  return true;
+}
+
+void EntryProgram::ConstantDataForm() {
+  for (;;) {
+    con_.Cls();
+    con_.Print("~X:S=CONSTANT/");
+    ShowFields(constants_);
+    con_.Color(14, 0);
+    EditConstants();
+    ShowFields(constants_);
+    con_.Color(15, 4);
+    con_.At(20, 13, kEntriesCorrect);
+    for (;;) {
+      const Key key = m_.keyboard.Wait();
+      if (key.IsLetter('Y')) {
+        con_.Color(14, 0);
+        return;
+      }
+      if (key.IsLetter('N')) {
+        con_.Color(14, 4);
+        con_.At(21, 15, "           RE-ENTER THE CONSTANT DATA            ");
+        con_.Color(10, 0);
+        break;
+      }
+    }
+  }
+}
+
+void EntryProgram::EditConstants() {
+  // Alt+C is refused here: the form is already the constant-data form.
+  FieldEditor editor(con_, editor_variants::kEntryConstants);
+  for (const FormField& f : kFormFields) {
+    if (&f == &kState) con_.At(15, 48, "?");
+    int endFlag = 0;
+    editor.Edit(f.row, f.col, &f == &kPhone ? kConstantPhoneWidth : f.width, endFlag, answer_);
+    if (!answer_.empty()) constants_.*f.value = answer_;
+    if (&f == &kState) {
+      if (answer_ == "?") ConstantStateHelp();
+      con_.At(15, 48, "  ");
+    }
+  }
+}

@@ -1,0 +1,79 @@
+// The end of entry: the capacity message, the save of the whole list, and
+// the continuation options that lead on from it.
+#include "common/number_format.h"
+#include "entry/entry_program.h"
+
+EntryProgram::Place EntryProgram::Capacity() {
+  con_.Cls();
+  con_.Color(14, 0);
+  con_.At(5, 20, "YOU HAVE REACHED TO CAPACITY OF" + drivePrefix_ + table_.FileName() + ".");
+  con_.At(7, 20, table_.FileName() + "WILL BE SAVED TO THE DEFAULT DRIVE " + drivePrefix_);
+  con_.At(10, 20, "STRIKE ANY KEY TO PROCEED..!!");
+  m_.keyboard.Wait();
+  WriteTest();
+  con_.Cls();
+  return Place::kSave;
+}
+
+// A full disk resumes here with the same list, so the new disk gets the
+// whole file; the old file stays whole until the new one is complete.
+EntryProgram::Place EntryProgram::Save() {
+  CloseAll();
+  con_.Cls();
+  const int count = table_.Count();
+  RunStep(kStepOpenForWriting, [&] { writer_.emplace(m_.disk, FullName()); });
+  con_.Color(10, 0);
+  con_.At(19, 10, "FILE ORIGINALLY ENTERED AS");
+  con_.Color(5, 0);
+  con_.At(19, 40, table_.FileName());
+  con_.At(19, 5, NumberItem(count));
+  con_.Color(10, 0);
+  con_.At(21, 10, "IS NOW BEING SAVED AS");
+  con_.Color(5, 0);
+  con_.At(21, 40, table_.FileName());
+  con_.Color(14, 0);
+  con_.At(23, 10, "ENTRY NUMBER BEING SAVED TO");
+  con_.At(23, 38, drivePrefix_ + table_.FileName());
+  // A step the handler skipped leaves the file short; it is then never put
+  // in place of the old one.
+  bool whole = writer_.has_value();
+  whole = whole && RunStep(kStepWriteCount, [&] { writer_->WriteCount(count); });
+  con_.Color(10, 0);
+  for (int n = 1; whole && n <= count; ++n) {
+    whole = RunStep(kStepWriteRecord, [&] { writer_->WriteRecord(table_.At(n)); });
+    con_.At(23, 5, NumberItem(n));
+  }
+  if (whole) RunStep(kStepCloseWritten, [&] { writer_->Close(); });
+  writer_.reset();
+  return Place::kContinuation;
+}
+
+EntryProgram::Place EntryProgram::Continuation() {
+  con_.Cls();
+  con_.Color(11, 0);
+  con_.PrintLine("                        PRESENT " + drivePrefix_ + " DRIVE FILES");
+  con_.PrintLine();
+  Listing();
+  con_.PrintLine();
+  con_.PrintLine();
+  con_.Color(14, 0);
+  con_.PrintLine();
+  con_.PrintLine(" CONTINUATION OPTIONS....ENTER YOUR SELECTION.?");
+  con_.PrintLine();
+  PrintFrom(20, "(A).......... ADD FURTHER ENTERIES TO " + drivePrefix_ + table_.FileName());
+  PrintFrom(20, "(L).......... LOAD A NEW FILE FOR ENTERY ADDITIONS");
+  PrintFrom(20, "(Q).......... QUIT - RETURN TO THE MAIN KORVELL MENU.");
+  for (;;) {
+    const Key key = m_.keyboard.Wait();
+    if (key.IsLetter('A')) {
+      con_.Cls();
+      return Place::kRecordForm;
+    }
+    if (key.IsLetter('L')) return Place::kStartScreen;
+    if (key.IsLetter('Q')) {
+      con_.Cls();
+      return Place::kLeave;
+    }
+    m_.speaker.Beep();
+  }
+}

@@ -1,0 +1,29 @@
+// The memory that holds the texts of the records and the constants, and the
+// free-memory figure KVENTRY shows and stops entry by.
+#pragma once
+
+#include <string>
+
+#include "datafile/address_record.h"
+#include "datafile/record_table.h"
+
+namespace text_store {
+
+// Modelled on the string space of the machine's BASIC: every text takes a
+// descriptor and its characters, and an empty field still has its
+// descriptor. 96 KiB holds 500 records of about 100 characters (140 bytes
+// each) with room to spare, while records near their longest (215
+// characters, 255 bytes) reach the capacity limit at about record 360.
+inline constexpr long kSize = 98'304;
+inline constexpr long kDescriptorBytes = 4;
+
+inline long Cost(const std::string& text) { return kDescriptorBytes + static_cast<long>(text.size()); }
+long Cost(const AddressRecord& record);
+
+// Bytes still free while the list's records 1 to N and the constants are
+// held, and the record being typed when there is one. Records beyond N and
+// the one being typed are the only texts not part of the list; once a list
+// is replaced its old records are dead and take no room.
+long Free(const RecordTable& table, const AddressRecord& constants, const AddressRecord* typing = nullptr);
+
+}  // namespace text_store
