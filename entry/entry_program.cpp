@@ -2,8 +2,10 @@
 // every place uses: typed answers, the listing, file steps under the handler.
 #include "entry/entry_program.h"
 
+#include "common/disk_checks.h"
 #include "common/field_editor.h"
 #include "common/number_format.h"
+#include "common/recovery_tables.h"
 #include "common/startup.h"
 #include "entry/text_store.h"
 
@@ -29,12 +31,19 @@ std::string ListingEntry(const DirEntry& e) {
 
 }  // namespace
 
+// Files are opened and closed inside the step that uses them, so a failed
+// step has closed its file before any reaction runs: "close all" and "close
+// the file being written" have nothing left to do.
 EntryProgram::EntryProgram(Machine& machine)
     : m_(machine),
       con_(machine),
       state_(machine.common),
-      recovery_(con_, RecoveryContext{[this] { return drivePrefix_; }, [this] { return table_.FileName(); },
-                                      [this] { CloseAll(); }}) {}
+      mainHandler_(recovery_tables::EntryMain({.programStart = static_cast<int>(Place::kStartScreen),
+                                               .addExisting = static_cast<int>(Place::kAddToExistingFile)})),
+      writeTestHandler_(recovery_tables::EntryWriteTest(static_cast<int>(Place::kStartScreen))),
+      recovery_(con_, RecoveryContext{.drivePrefix = [this] { return drivePrefix_; },
+                                      .directoryPrefix = [this] { return state_.DirectoryPrefix(); },
+                                      .fileName = [this] { return table_.FileName(); }}) {}
 
 std::string RunEntry(Machine& machine) { return EntryProgram(machine).Run(); }
 
@@ -85,7 +94,7 @@ EntryProgram::Place EntryProgram::StartScreen() {
   TakeStartupSteps(m_, startup::kEntry);
   con_.Print("~X:S=ENTER/");
   con_.Color(15, 0);
-  recovery_.Install(&EntryMainHandler());
+  recovery_.Install(&mainHandler_);
   for (;;) {
     con_.Color(14, 4);
     con_.At(23, 34, "ROUTINE LOADED");
@@ -147,10 +156,11 @@ bool EntryProgram::RunStep(int step, const std::function<void()>& work) {
   return done;
 }
 
-void EntryProgram::CloseAll() {
-  reader_.reset();
-  // Dropping a writer that was not closed leaves the old file as it was.
-  writer_.reset();
+void EntryProgram::WriteTest() { ::WriteTest(recovery_, m_.disk, drivePrefix_, writeTestHandler_, mainHandler_); }
+
+void EntryProgram::CheckTheDrive() {
+  WriteTest();
+  DriveProbe(recovery_, m_.disk, drivePrefix_ + std::string(kEntryProbeFile), kStepDriveProbe);
 }
 
 void EntryProgram::Listing() {

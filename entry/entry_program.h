@@ -9,7 +9,6 @@
 #include "common/common_state.h"
 #include "common/recovery.h"
 #include "datafile/address_record.h"
-#include "datafile/data_file.h"
 #include "datafile/record_table.h"
 #include "platform/machine.h"
 #include "screenmgr/console.h"
@@ -21,37 +20,31 @@ class EntryProgram {
   // Returns the program to hand over to: always KVMENU.
   std::string Run();
 
-  // The places the program goes between; a recovery reaction that resumes
-  // names one of the first three.
-  enum class Place {
+ private:
+  // The places the program goes between, in the order the user meets them.
+  // The recovery handlers resume at the first two.
+  enum class Place : int {
     kStartScreen,
     kAddToExistingFile,
-    kSave,
     kCreateNewFile,
     kOverwriteQuestion,
     kRecordForm,
     kCapacity,
+    kSave,
     kContinuation,
     kLeave,
   };
 
- private:
   // How one pass over the record form's fields ended.
   enum class Pass { kTyped, kEnded, kConstants };
 
   // The numbers of the steps that can fail, shown in the error line.
   enum Step : int {
-    kStepWriteTest = 10,
     kStepDriveProbe = 20,
     kStepListing = 30,
-    kStepOpenForReading = 40,
-    kStepReadCount = 41,
-    kStepReadRecord = 42,
+    kStepLoad = 40,
     kStepExistenceTest = 50,
-    kStepOpenForWriting = 60,
-    kStepWriteCount = 61,
-    kStepWriteRecord = 62,
-    kStepCloseWritten = 63,
+    kStepSave = 60,
   };
 
   Place StartScreen();
@@ -60,27 +53,22 @@ class EntryProgram {
   bool LoadFile();
   Place CreateNewFile();
   Place NameTheNewFile(const std::string& name);
+  bool FileIsThere();
   Place OverwriteQuestion();
   Place RecordForm();
   Pass TypeFields();
   bool EditState();
   void ConstantDataForm();
   void EditConstants();
-  // The state-code help of each form. The record form's returns nothing
-  // when Alt+C left it for the constant-data form.
-  std::optional<std::string> RecordStateHelp();
-  void ConstantStateHelp();
   Place Capacity();
   Place Save();
   Place Continuation();
   void Leave();
 
-  // Shared file work, each as a step of the step runner.
+  // The write test and the drive probe, before a file is chosen.
+  void CheckTheDrive();
   void WriteTest();
-  void DriveProbe();
   void Listing();
-  bool FileIsThere();
-
   // Reads a line typed up to Enter where the cursor stands.
   std::string ReadAnswer();
   void ShowFields(const AddressRecord& values);
@@ -89,7 +77,6 @@ class EntryProgram {
   long FreeMemory(bool typing) const;
   // True when the step ran to its end; false when the handler skipped it.
   bool RunStep(int step, const std::function<void()>& work);
-  void CloseAll();
 
   std::string DataDirectory() { return state_.DataAddress(); }
   std::string FullName() { return state_.FullName(table_.FileName()); }
@@ -97,6 +84,8 @@ class EntryProgram {
   Machine& m_;
   Console con_;
   CommonState state_;
+  const Handler mainHandler_;
+  const Handler writeTestHandler_;
   Recovery recovery_;
   std::string drivePrefix_;
   bool firstStart_ = true;
@@ -108,9 +97,6 @@ class EntryProgram {
   // The field editor's result, shared by every call as the program's one
   // copy of the editor keeps it: End leaves the older result in place.
   std::string answer_;
-
-  std::optional<DataFileReader> reader_;
-  std::optional<DataFileWriter> writer_;
 };
 
 std::string RunEntry(Machine& machine);

@@ -1,6 +1,7 @@
 // Choosing the file records are typed for: adding to an existing file, which
 // loads it whole, or creating a new one, with the overwrite question.
 #include "common/number_format.h"
+#include "datafile/data_file.h"
 #include "entry/entry_program.h"
 
 namespace {
@@ -8,8 +9,7 @@ bool IsQuit(const std::string& answer) { return answer == "Q" || answer == "q"; 
 }  // namespace
 
 EntryProgram::Place EntryProgram::AddToExistingFile() {
-  WriteTest();
-  DriveProbe();
+  CheckTheDrive();
   for (;;) {
     con_.Cls();
     con_.At(2, 52, "AVAILABLE MEMORY =");
@@ -46,33 +46,32 @@ bool EntryProgram::LoadFile() {
   con_.Locate(m_.display.Row(), 10);
   con_.Print(" HOLD ON WHILE I GET YOUR DATA ! ");
   con_.Color(7);
-  RunStep(kStepOpenForReading, [&] { reader_.emplace(m_.disk, FullName()); });
-  con_.Color(14, 0);
-  con_.At(23, 10, "ENTRY NUMBER BEING LOADED IN TO MEMORY FROM");
-  con_.At(23, 54, drivePrefix_ + table_.FileName());
-  int count = 0;
-  // Without its count a file cannot be held, whatever the handler chose;
-  // taking it as empty would overwrite it with only the new records.
-  if (!reader_ || !RunStep(kStepReadCount, [&] { count = reader_->ReadCount(); })) {
-    CloseAll();
-    return false;
-  }
   // Read aside, so that the list in memory changes only with a whole file.
   RecordTable loaded;
-  con_.Color(10, 0);
-  for (int n = 1; n <= count; ++n) {
-    RunStep(kStepReadRecord, [&] { loaded.At(n) = reader_->ReadRecord(); });
-    con_.At(23, 5, NumberItem(n));
-  }
-  reader_.reset();
-  for (int n = 1; n <= count; ++n) table_.At(n) = std::move(loaded.At(n));
-  table_.SetCount(count);
+  loaded.SetFileName(table_.FileName());
+  const bool read = RunStep(kStepLoad, [&] {
+    DataFileReader reader(m_.disk, FullName());
+    con_.Color(14, 0);
+    con_.At(23, 10, "ENTRY NUMBER BEING LOADED IN TO MEMORY FROM");
+    con_.At(23, 54, drivePrefix_ + table_.FileName());
+    const int count = reader.ReadCount();
+    con_.Color(10, 0);
+    for (int n = 1; n <= count; ++n) {
+      loaded.At(n) = reader.ReadRecord();
+      con_.At(23, 5, NumberItem(n));
+    }
+    loaded.SetCount(count);
+  });
+  // Skipped (a count the table has no room for), there is no list to go on
+  // with: taken as empty, the save would overwrite the file with only the
+  // records typed now.
+  if (!read) return false;
+  table_ = std::move(loaded);
   return true;
 }
 
 EntryProgram::Place EntryProgram::CreateNewFile() {
-  WriteTest();
-  DriveProbe();
+  CheckTheDrive();
   for (;;) {
     con_.Cls();
     con_.Color(0, 4);
@@ -122,13 +121,12 @@ bool EntryProgram::FileIsThere() {
   bool there = false;
   RunStep(kStepExistenceTest, [&] {
     try {
-      reader_.emplace(m_.disk, FullName());
+      DataFileReader probe(m_.disk, FullName());
       there = true;
     } catch (const DosError& e) {
       if (e.code != dos::kFileNotFound) throw;
       there = false;
     }
-    reader_.reset();
   });
   return there;
 }

@@ -2,6 +2,7 @@
 // values, and the constant-data form that sets them.
 #include "common/field_editor.h"
 #include "common/number_format.h"
+#include "common/state_help.h"
 #include "entry/entry_program.h"
 #include "entry/text_store.h"
 
@@ -121,10 +122,11 @@ bool EntryProgram::EditState() {
   int endFlag = 0;
   if (editor.Edit(kState.row, kState.col, kState.width, endFlag, answer_).how == EditEnd::kOwnKey) return false;
   std::string result = answer_;
-  if (result.find('?') != std::string::npos) {
-    const std::optional<std::string> code = RecordStateHelp();
-    if (!code) return false;
-    result = *code;
+  if (StateHelpWanted(state_help_variants::kEntryRecord, result)) {
+    const StateHelpOutcome help =
+        RunStateHelp(con_, state_help_variants::kEntryRecord, kState.row, kState.col, typing_.state);
+    if (help.how == EditEnd::kOwnKey) return false;
+    result = help.code;
   }
   con_.At(15, 48, "  ");
   con_.Color(0, 4);
@@ -169,7 +171,8 @@ void EntryProgram::EditConstants() {
     editor.Edit(f.row, f.col, &f == &kPhone ? kConstantPhoneWidth : f.width, endFlag, answer_);
     if (!answer_.empty()) constants_.*f.value = answer_;
     if (&f == &kState) {
-      if (answer_ == "?") ConstantStateHelp();
+      if (StateHelpWanted(state_help_variants::kEntryConstants, answer_))
+        RunStateHelp(con_, state_help_variants::kEntryConstants, kState.row, kState.col, constants_.state);
       con_.At(15, 48, "  ");
     }
   }

@@ -1,6 +1,7 @@
 // The end of entry: the capacity message, the save of the whole list, and
 // the continuation options that lead on from it.
 #include "common/number_format.h"
+#include "datafile/data_file.h"
 #include "entry/entry_program.h"
 
 EntryProgram::Place EntryProgram::Capacity() {
@@ -15,36 +16,34 @@ EntryProgram::Place EntryProgram::Capacity() {
   return Place::kSave;
 }
 
-// A full disk resumes here with the same list, so the new disk gets the
-// whole file; the old file stays whole until the new one is complete.
+// The whole save is one step: a full disk (after the new disk is in) and a
+// drive put right are retried from the opening with the same list, so the
+// disk gets the complete file. Until the close the old file stays whole.
 EntryProgram::Place EntryProgram::Save() {
-  CloseAll();
   con_.Cls();
   const int count = table_.Count();
-  RunStep(kStepOpenForWriting, [&] { writer_.emplace(m_.disk, FullName()); });
-  con_.Color(10, 0);
-  con_.At(19, 10, "FILE ORIGINALLY ENTERED AS");
-  con_.Color(5, 0);
-  con_.At(19, 40, table_.FileName());
-  con_.At(19, 5, NumberItem(count));
-  con_.Color(10, 0);
-  con_.At(21, 10, "IS NOW BEING SAVED AS");
-  con_.Color(5, 0);
-  con_.At(21, 40, table_.FileName());
-  con_.Color(14, 0);
-  con_.At(23, 10, "ENTRY NUMBER BEING SAVED TO");
-  con_.At(23, 38, drivePrefix_ + table_.FileName());
-  // A step the handler skipped leaves the file short; it is then never put
-  // in place of the old one.
-  bool whole = writer_.has_value();
-  whole = whole && RunStep(kStepWriteCount, [&] { writer_->WriteCount(count); });
-  con_.Color(10, 0);
-  for (int n = 1; whole && n <= count; ++n) {
-    whole = RunStep(kStepWriteRecord, [&] { writer_->WriteRecord(table_.At(n)); });
-    con_.At(23, 5, NumberItem(n));
-  }
-  if (whole) RunStep(kStepCloseWritten, [&] { writer_->Close(); });
-  writer_.reset();
+  recovery_.Step(kStepSave, [&] {
+    DataFileWriter writer(m_.disk, FullName());
+    con_.Color(10, 0);
+    con_.At(19, 10, "FILE ORIGINALLY ENTERED AS");
+    con_.Color(5, 0);
+    con_.At(19, 40, table_.FileName());
+    con_.At(19, 5, NumberItem(count));
+    con_.Color(10, 0);
+    con_.At(21, 10, "IS NOW BEING SAVED AS");
+    con_.Color(5, 0);
+    con_.At(21, 40, table_.FileName());
+    con_.Color(14, 0);
+    con_.At(23, 10, "ENTRY NUMBER BEING SAVED TO");
+    con_.At(23, 38, drivePrefix_ + table_.FileName());
+    writer.WriteCount(count);
+    con_.Color(10, 0);
+    for (int n = 1; n <= count; ++n) {
+      writer.WriteRecord(table_.At(n));
+      con_.At(23, 5, NumberItem(n));
+    }
+    writer.Close();
+  });
   return Place::kContinuation;
 }
 
