@@ -13,6 +13,14 @@
 #include "tests/program_run.h"
 
 class EntryTest : public ::testing::Test {
+ public:
+  // A record line as the file holds it, fields in file order.
+  static std::string Line(const std::vector<std::string>& fields) {
+    std::string out;
+    for (std::size_t i = 0; i < fields.size(); ++i) out += (i ? ",\"" : "\"") + fields[i] + "\"";
+    return out + "\r\n";
+  }
+
  protected:
   EntryTest() : vm("AB"), state(vm.machine.common) {
     state.DataDrive() = "B";
@@ -63,12 +71,6 @@ class EntryTest : public ::testing::Test {
   void WriteData(const std::string& name, const std::string& bytes) const { vm.WriteFile(DataFile(name), bytes); }
   std::string ReadData(const std::string& name) const { return vm.ReadFile(DataFile(name)); }
 
-  // A record line as the file holds it, fields in file order.
-  static std::string Line(const std::vector<std::string>& fields) {
-    std::string out;
-    for (std::size_t i = 0; i < fields.size(); ++i) out += (i ? ",\"" : "\"") + fields[i] + "\"";
-    return out + "\r\n";
-  }
   static std::string CountLine(int n) { return " " + std::to_string(n) + " \r\n"; }
   // Record n of a generated list: names that tell the records apart.
   static std::string Numbered(int n) {
@@ -82,6 +84,13 @@ class EntryTest : public ::testing::Test {
   }
 
   std::string Text(int row, int col, int len) const { return vm.machine.display.Text(row, col, len); }
+  // Whether `text` stands at row, col; the failure shows what stands there.
+  ::testing::AssertionResult Reads(int row, int col, const std::string& text) const {
+    const std::string there = Text(row, col, static_cast<int>(text.size()));
+    if (there == text) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "at " << row << "," << col << ": \"" << there << "\"\n"
+                                         << vm.machine.display.Dump();
+  }
   const Cell& At(int row, int col) const { return vm.machine.display.At(row, col); }
   bool Shows(const std::string& text) const { return vm.machine.display.Dump().find(text) != std::string::npos; }
   const std::vector<std::string>& Log() const { return vm.machine.commandLog; }

@@ -13,17 +13,17 @@ TEST_F(Start, ShowsTheStartScreenAndZeroHandsBackToTheMenu) {
   EXPECT_EQ(Log(), std::vector<std::string>{"~X:S=ENTER/"});
   EXPECT_TRUE(vm.machine.keyboard.CapsLock());
   EXPECT_TRUE(vm.machine.display.KeyLineHidden());
-  EXPECT_EQ(Text(23, 34, 14), "ROUTINE LOADED");
+  EXPECT_TRUE(Reads(23, 34, "ROUTINE LOADED"));
   EXPECT_EQ(At(23, 34).fg, 14);
   EXPECT_EQ(At(23, 34).bg, 4);
-  EXPECT_EQ(Text(1, 20, 38), "DRIVE B: IS YOUR DEFAULT DATA DRIVE.");
+  EXPECT_TRUE(Reads(1, 20, "DRIVE B: IS YOUR DEFAULT DATA DRIVE."));
   EXPECT_EQ(At(1, 20).fg, 15);
   EXPECT_EQ(At(1, 20).bg, 1);
   EXPECT_TRUE(vm.backend.tones.empty());
 
   Keys("0");
   EXPECT_EQ(Run(), "KVMENU");
-  EXPECT_EQ(Text(23, 14, 56), " PLEASE STAND BY - RETURNING TO THE MAIN KORVELL MENU.. ");
+  EXPECT_TRUE(Reads(23, 14, " PLEASE STAND BY - RETURNING TO THE MAIN KORVELL MENU.. "));
   EXPECT_EQ(At(23, 14).fg, 30);
   EXPECT_EQ(At(23, 14).bg, 4);
   EXPECT_EQ(vm.machine.display.Fg(), 14);
@@ -35,21 +35,21 @@ TEST_F(Start, ExistingFilePromptListsTheDataDirectory) {
   WriteData("NOTES.MSG", "x\r\n");
   Keys("1");
   EXPECT_EQ(Run(), kStillWaiting);
-  EXPECT_EQ(Text(23, 31, 17), std::string(17, ' ')) << "the screen was cleared after the stand-by text";
+  EXPECT_TRUE(Reads(23, 31, std::string(17, ' '))) << "the screen was cleared after the stand-by text";
   EXPECT_FALSE(std::filesystem::exists(vm.File("B", "ZYX"))) << "the write test removes its file";
   EXPECT_TRUE(std::filesystem::exists(vm.File("B", "INTAL"))) << "the drive probe leaves its file";
-  EXPECT_EQ(Text(2, 52, 18), "AVAILABLE MEMORY =");
-  EXPECT_EQ(Text(2, 1, 30), "ENTER  Q  TO ABANDON OPERATION");
+  EXPECT_TRUE(Reads(2, 52, "AVAILABLE MEMORY ="));
+  EXPECT_TRUE(Reads(2, 1, "ENTER  Q  TO ABANDON OPERATION"));
   EXPECT_EQ(At(2, 1).fg, 14);
-  EXPECT_EQ(Text(4, 1, 18), "B: DRIVE DIRECTORY");
+  EXPECT_TRUE(Reads(4, 1, "B: DRIVE DIRECTORY"));
   EXPECT_EQ(At(4, 1).fg, 10);
   EXPECT_TRUE(Shows("LIST1")) << vm.machine.display.Dump();
   EXPECT_FALSE(Shows("NOTES")) << "only names without an extension are listed";
   EXPECT_TRUE(Shows("              ENTRY FORMAT - FILE NAME.EXT"));
   const int row = vm.machine.display.Row();
-  EXPECT_EQ(Text(row, 1, 55), " .....ENTER THE FILE NAME AND EXTENSION..(IF ANY)..?  ");
+  EXPECT_TRUE(Reads(row, 1, " .....ENTER THE FILE NAME AND EXTENSION..(IF ANY)..?  "));
   EXPECT_EQ(At(row, 1).fg, 12);
-  EXPECT_EQ(vm.machine.display.Col(), 56) << "the answer is read where the prompt ends";
+  EXPECT_EQ(vm.machine.display.Col(), 55) << "the answer is read where the prompt ends";
 }
 
 TEST_F(Start, LoadingTwelveRecordsBeginsEntryAtThirteen) {
@@ -57,8 +57,44 @@ TEST_F(Start, LoadingTwelveRecordsBeginsEntryAtThirteen) {
   Open("LIST1");
   EXPECT_EQ(Run(), kStillWaiting);
   EXPECT_EQ(Log().back(), "~X:S=EDATA/");
-  EXPECT_EQ(Text(3, 57, 4), " 13 ");
-  EXPECT_EQ(Text(9, 17, 16), std::string(16, ' ')) << "the form starts from the empty constants";
+  EXPECT_TRUE(Reads(3, 57, " 13 "));
+  EXPECT_TRUE(Reads(9, 17, std::string(16, ' '))) << "the form starts from the empty constants";
+}
+
+TEST_F(Start, LoadingShowsTheFileAndCountsAndARetryReadsItAgain) {
+  WriteData("LIST1", List(3));
+  // The count and two records of ten fields read, then the disk answers
+  // "protected": the handler writes over row 23 from the cursor and waits.
+  vm.machine.disk.Faults().Add(Fault{DeviceOp::kRead, 70, 21, 1, "LIST1"});
+  Open("LIST1");
+  Run();
+  const int answerRow = [&] {
+    for (int r = 1; r <= 25; ++r)
+      if (Text(r, 1, 54) == " .....ENTER THE FILE NAME AND EXTENSION..(IF ANY)..?  ") return r;
+    return 0;
+  }();
+  ASSERT_GT(answerRow, 0);
+  EXPECT_TRUE(Reads(answerRow + 1, 10, " HOLD ON WHILE I GET YOUR DATA ! "));
+  EXPECT_EQ(At(answerRow + 1, 10).fg, 28);
+  EXPECT_TRUE(Reads(23, 28, " LOADED IN TO MEMORY FROM B:LIST1"));
+  EXPECT_EQ(At(23, 30).fg, 14);
+  EXPECT_TRUE(Reads(23, 5, " 2 "));
+  EXPECT_EQ(At(23, 5).fg, 10);
+
+  vm.machine.disk.Faults().Add(Fault{DeviceOp::kRead, 70, 21, 1, "LIST1"});
+  Open("LIST1");
+  Keys("x");
+  Run();
+  EXPECT_TRUE(Reads(3, 57, " 4 ")) << "after the key the whole file is read";
+}
+
+TEST_F(Start, AFileTooLongForTheTableIsNotTaken) {
+  WriteData("HUGE", List(501));
+  Open("HUGE");
+  Run();
+  EXPECT_FALSE(Contains(Log(), "~X:S=EDATA/"));
+  EXPECT_EQ(CountOf(Log(), "~X:S=ENTER/"), 2) << "back at the start screen";
+  EXPECT_EQ(ReadData("HUGE"), List(501));
 }
 
 TEST_F(Start, AMissingFileIsNamedAndThePromptComesBack) {
@@ -67,7 +103,7 @@ TEST_F(Start, AMissingFileIsNamedAndThePromptComesBack) {
   ASSERT_FALSE(vm.backend.pauses.empty());
   EXPECT_EQ(vm.backend.pauses.front(), 3.0);
   const int row = vm.machine.display.Row();
-  EXPECT_EQ(Text(row, 1, 55), " .....ENTER THE FILE NAME AND EXTENSION..(IF ANY)..?  ") << "the prompt again";
+  EXPECT_TRUE(Reads(row, 1, " .....ENTER THE FILE NAME AND EXTENSION..(IF ANY)..?  ")) << "the prompt again";
   EXPECT_GE(RefusalTones(), 1) << "the handler's tone";
   EXPECT_FALSE(std::filesystem::exists(DataFile("NOSUCH")));
 }
@@ -76,7 +112,7 @@ TEST_F(Start, EmptyAnswersBeepOnlyAtTheExistingFilePrompt) {
   Keys("1\r");
   Run();
   EXPECT_EQ(Beeps(), 1);
-  EXPECT_EQ(Text(2, 52, 18), "AVAILABLE MEMORY =") << "the prompt screen again";
+  EXPECT_TRUE(Reads(2, 52, "AVAILABLE MEMORY =")) << "the prompt screen again";
   EXPECT_EQ(At(4, 1).fg, 10);
 
   vm.backend.tones.clear();
@@ -84,7 +120,7 @@ TEST_F(Start, EmptyAnswersBeepOnlyAtTheExistingFilePrompt) {
   Run();
   EXPECT_EQ(Beeps(), 0);
   const int row = vm.machine.display.Row();
-  EXPECT_EQ(Text(row, 1, 41), "ENTER THE NAME OF YOUR NEW DATA FILE ??  ") << "the new-file prompt again";
+  EXPECT_TRUE(Reads(row, 1, "ENTER THE NAME OF YOUR NEW DATA FILE ??  ")) << "the new-file prompt again";
 }
 
 TEST_F(Start, ANewNameThatIsNotThereBeginsWithRecordOne) {
@@ -95,19 +131,19 @@ TEST_F(Start, ANewNameThatIsNotThereBeginsWithRecordOne) {
   Create("FRESH");
   EXPECT_EQ(Run(), kStillWaiting);
   EXPECT_EQ(Log().back(), "~X:S=EDATA/");
-  EXPECT_EQ(Text(3, 57, 3), " 1 ");
+  EXPECT_TRUE(Reads(3, 57, " 1 "));
   EXPECT_FALSE(std::filesystem::exists(DataFile("FRESH"))) << "nothing is written before the save";
 }
 
 TEST_F(Start, CreatePromptScreen) {
   Keys("2");
   Run();
-  EXPECT_EQ(Text(1, 1, 79), std::string(79, ' '));
+  EXPECT_TRUE(Reads(1, 1, std::string(79, ' ')));
   EXPECT_EQ(At(1, 1).bg, 4);
   EXPECT_EQ(At(1, 80).bg, 0);
-  EXPECT_EQ(Text(2, 1, 17), "B:DRIVE DIRECTORY");
+  EXPECT_TRUE(Reads(2, 1, "B:DRIVE DIRECTORY"));
   EXPECT_EQ(At(2, 1).fg, 10);
-  EXPECT_EQ(Text(2, 30, 34), "ENTER  Q  TO ABANDON THIS FUNCTION");
+  EXPECT_TRUE(Reads(2, 30, "ENTER  Q  TO ABANDON THIS FUNCTION"));
   EXPECT_EQ(At(2, 30).fg, 14);
   EXPECT_TRUE(Shows("                  ENTRY FORMAT - FILE NAME.EXT"));
   EXPECT_TRUE(Shows("                  YOU ARE CREATING A NEW FILE"));
@@ -118,13 +154,13 @@ TEST_F(Start, AnExistingNameAsksTheOverwriteQuestion) {
   WriteData("LIST1", List(2));
   Create("LIST1");
   Run();
-  EXPECT_EQ(Text(1, 1, 28), "B:LIST1 FOUND ON DATA DISK.");
+  EXPECT_TRUE(Reads(1, 1, "B:LIST1 FOUND ON DATA DISK."));
   EXPECT_EQ(At(1, 1).fg, 14);
   EXPECT_EQ(At(2, 1).bg, 1);
-  EXPECT_EQ(Text(2, 30, 34), "ENTER  Q  TO ABANDON THIS FUNCTION");
+  EXPECT_TRUE(Reads(2, 30, "ENTER  Q  TO ABANDON THIS FUNCTION"));
   EXPECT_EQ(At(2, 30).bg, 1);
-  EXPECT_EQ(Text(3, 1, 17), "B:DRIVE DIRECTORY");
-  EXPECT_EQ(Text(3, 50, 28), "ENTRY FORMAT - FILE NAME.EXT");
+  EXPECT_TRUE(Reads(3, 1, "B:DRIVE DIRECTORY"));
+  EXPECT_TRUE(Reads(3, 50, "ENTRY FORMAT - FILE NAME.EXT"));
   EXPECT_NE(Text(5, 1, 80).find("LIST1"), std::string::npos) << "the listing begins at row 5";
   EXPECT_TRUE(Shows("DO YOU WISH TO OVERWRITE THE DISK FILE B:LIST1.. Y OR N..(Q TO QUIT)"));
 }
@@ -135,15 +171,15 @@ TEST_F(Start, AnotherNameForTheFileCanNameAnotherExistingFile) {
   WriteData("LIST2", List(2));
   Keys("2LIST1\rN\r");  // an empty answer asks again for the same file
   Run();
-  EXPECT_EQ(Text(1, 1, 28), "B:LIST1 FOUND ON DATA DISK.");
+  EXPECT_TRUE(Reads(1, 1, "B:LIST1 FOUND ON DATA DISK."));
   EXPECT_FALSE(Shows("BY WHAT NAME"));
   Keys("2LIST1\rxLIST2\r");
   Run();
-  EXPECT_EQ(Text(1, 1, 28), "B:LIST2 FOUND ON DATA DISK.");
+  EXPECT_TRUE(Reads(1, 1, "B:LIST2 FOUND ON DATA DISK."));
   Keys("2LIST1\rNLIST3\r");
   Run();
   EXPECT_EQ(Log().back(), "~X:S=EDATA/");
-  EXPECT_EQ(Text(3, 57, 3), " 1 ");
+  EXPECT_TRUE(Reads(3, 57, " 1 "));
 }
 
 TEST_F(Start, TheSavedByWhatNamePromptFollowsTheQuestion) {
@@ -152,29 +188,48 @@ TEST_F(Start, TheSavedByWhatNamePromptFollowsTheQuestion) {
   Keys("N");
   Run();
   const int row = vm.machine.display.Row();
-  EXPECT_EQ(Text(row, 1, 44), "BY WHAT NAME WITH THIS DATA FILE BE SAVED.. ");
+  EXPECT_TRUE(Reads(row, 1, "BY WHAT NAME WITH THIS DATA FILE BE SAVED.. "));
   EXPECT_EQ(At(row, 1).fg, 10);
-  EXPECT_EQ(Text(row - 1, 1, 80), std::string(80, ' ')) << "an empty line before it";
+  EXPECT_TRUE(Reads(row - 1, 1, std::string(80, ' '))) << "an empty line before it";
 }
 
-// A name the disk refuses would only fail at the save, after every record
-// had been typed; it is reported before entry begins.
-TEST_F(Start, ABadNewNameIsReportedBeforeAnythingIsTyped) {
-  Create("TOOLONGNAME");
+// A name that cannot be written would only fail at the save, after every
+// record had been typed, and the records could not be reached again. Only a
+// missing file counts as "not there"; any other failure goes to the main
+// handler before entry begins.
+struct UnusableName {
+  const char* name;
+  const char* typed;
+  double pause;               // the handler's pause before it resumes
+  const char* resumedScreen;  // the text the place resumed at shows
+};
+
+class UnusableNewName : public EntryTest, public ::testing::WithParamInterface<UnusableName> {};
+
+TEST_P(UnusableNewName, IsReportedBeforeAnythingIsTyped) {
+  std::filesystem::create_directories(DataFile("SUB"));
+  Create(GetParam().typed);
   EXPECT_EQ(Run(), kStillWaiting);
   EXPECT_FALSE(Contains(Log(), "~X:S=EDATA/"));
-  EXPECT_GE(RefusalTones(), 1);
+  EXPECT_EQ(vm.backend.pauses, std::vector<double>{GetParam().pause});
+  EXPECT_TRUE(Shows(GetParam().resumedScreen));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, UnusableNewName,
+    ::testing::Values(UnusableName{"BadName", "TOOLONGNAME", 3.0, "ENTER THE FILE NAME AND EXTENSION"},
+                      UnusableName{"Directory", "SUB", 2.0, "ROUTINE LOADED"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Start, AWriteProtectedDiskOpensTheWriteTestDialog) {
   vm.machine.disk.Faults().Add(Fault{DeviceOp::kCreate, 70, 0, 1, "ZYX"});
   Keys("1");
   Run();
-  EXPECT_EQ(Text(8, 28, 20), "DISK WRITE PROTECTED");
-  EXPECT_EQ(Text(10, 27, 26), "OR DATA DRIVE IS NOT READY");
-  EXPECT_EQ(Text(12, 27, 26), "CORRECT DRIVE DIFFICULTIES");
-  EXPECT_EQ(Text(14, 16, 46), " ENTER SPACE BAR WHEN YOU ARE READY TO PROCEED");
-  EXPECT_EQ(Text(16, 24, 33), "OR ENTER Q TO ABANDON PROCEEDURE.");
+  EXPECT_TRUE(Reads(8, 28, "DISK WRITE PROTECTED"));
+  EXPECT_TRUE(Reads(10, 27, "OR DATA DRIVE IS NOT READY"));
+  EXPECT_TRUE(Reads(12, 27, "CORRECT DRIVE DIFFICULTIES"));
+  EXPECT_TRUE(Reads(14, 16, " ENTER SPACE BAR WHEN YOU ARE READY TO PROCEED"));
+  EXPECT_TRUE(Reads(16, 24, "OR ENTER Q TO ABANDON PROCEEDURE."));
 }
 
 TEST_F(Start, AtTheWriteTestALetterBeepsAndSpaceGoesOn) {
@@ -182,7 +237,7 @@ TEST_F(Start, AtTheWriteTestALetterBeepsAndSpaceGoesOn) {
   Keys("1x ");
   Run();
   EXPECT_EQ(Beeps(), 1);
-  EXPECT_EQ(Text(2, 52, 18), "AVAILABLE MEMORY =") << "the test was retried and the prompt follows";
+  EXPECT_TRUE(Reads(2, 52, "AVAILABLE MEMORY =")) << "the test was retried and the prompt follows";
   EXPECT_FALSE(std::filesystem::exists(vm.File("B", "ZYX")));
   EXPECT_TRUE(std::filesystem::exists(vm.File("B", "INTAL")));
 }
@@ -201,7 +256,7 @@ TEST_P(QuitAtAPrompt, GoesBackToTheStartScreenWithoutTouchingDataFiles) {
   EXPECT_EQ(Run(), kStillWaiting);
   EXPECT_EQ(CountOf(Log(), "~X:S=ENTER/"), 2);
   EXPECT_EQ(Log().back(), "~X:S=ENTER/");
-  EXPECT_EQ(Text(23, 34, 14), "ROUTINE LOADED");
+  EXPECT_TRUE(Reads(23, 34, "ROUTINE LOADED"));
   EXPECT_EQ(ReadData("LIST1"), before);
   std::vector<std::string> names;
   for (const auto& e : std::filesystem::directory_iterator(vm.File("B", "MAIL")))
