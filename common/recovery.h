@@ -30,15 +30,15 @@ struct ResumeAt {
 // failure. Every member may be left empty: an empty text reads as "", an
 // empty action does nothing.
 struct RecoveryContext {
-  std::function<std::string()> drivePrefix;      // "B:"
-  std::function<std::string()> directoryPrefix;  // "MAIL\" or ""
-  std::function<std::string()> fileName;         // the file concerned, as typed
-  std::function<std::string()> operationCode;    // KVMENU: "1", "2", "3" or ""
-  std::function<void()> closeAll;                // close every file the program has open
-  std::function<void()> closeWrittenFile;
-  std::function<void()> closePrinter;
-  std::function<void()> emptyFileName;
-  std::function<void()> emptyHeldDirectory;
+  std::function<std::string()> drivePrefix = {};      // "B:"
+  std::function<std::string()> directoryPrefix = {};  // "MAIL\" or ""
+  std::function<std::string()> fileName = {};         // the file concerned, as typed
+  std::function<std::string()> operationCode = {};    // KVMENU: "1", "2", "3" or ""
+  std::function<void()> closeAll = {};                // close every file the program has open
+  std::function<void()> closeWrittenFile = {};
+  std::function<void()> closePrinter = {};
+  std::function<void()> emptyFileName = {};
+  std::function<void()> emptyHeldDirectory = {};
 };
 
 class Recovery {
