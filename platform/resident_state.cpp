@@ -1,6 +1,5 @@
-// The hand-over form. Everything after the common lines is keyword lines in
-// a fixed order, hex for anything that may hold any byte, so that a reader
-// can refuse a damaged or foreign file instead of guessing.
+// The hand-over form: keyword lines in a fixed order after the common ones,
+// hex for any byte, so a damaged or foreign file is refused, never guessed.
 #include "platform/resident_state.h"
 
 #include <charconv>

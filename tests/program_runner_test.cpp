@@ -1,6 +1,5 @@
 // The run and hand-over loop every main uses, on the virtual machine with a
-// launcher that records instead of exec'ing; and the state file that
-// crosses a real exec.
+// recording launcher; and the state file that crosses a real exec.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -1,6 +1,5 @@
-// Sequences are looked up in one table, longest match first; what the table
-// does not know is told apart by the shape of CSI and SS3 sequences, so an
-// unknown sequence is dropped whole instead of arriving as stray letters.
+// One table of sequences, longest match first; an unknown CSI or SS3 is told
+// by its shape and dropped whole instead of arriving as stray letters.
 #include "platform/terminal/key_decoder.h"
 
 #include <map>

@@ -27,6 +27,8 @@ ProgramEnd DriveProgram(std::string_view self, const ProgramRun& run, Machine& m
     if (next.empty()) return {};
     // A failure is told once, by the run that follows it.
     machine.launchFailure.clear();
+    // What the program showed last stays up while the next one starts.
+    machine.backend.Present(machine.display);
     const LaunchResult result = launcher.HandOver(next, machine.Capture());
     if (result.started) return {};
     if (self == kMenu) {

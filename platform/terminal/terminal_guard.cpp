@@ -1,6 +1,5 @@
-// Signal handlers may only use async-signal-safe calls, so everything they
-// need (saved modes, the leave sequence, descriptors) is prepared in plain
-// globals beforehand and restoring is write/tcsetattr/dup2 only.
+// Signal handlers may only make async-signal-safe calls: all they need is
+// ready in plain globals beforehand, and restoring is write/tcsetattr/dup2.
 #include "platform/terminal/terminal_guard.h"
 
 #include <atomic>

@@ -1,7 +1,5 @@
-# The terminal machine in a real terminal (tmux, 80x25), through two
-# stand-in programs: keys as decoded, colours, the screen kept across a real
-# hand-over, a failed one, held stderr, a small window, and the terminal put
-# back after leaving and after a kill.
+# The terminal machine in tmux (80x25) through two stand-in programs: keys,
+# colours, real hand-overs, held stderr, resizes, and the terminal put back.
 set -u
 
 BIN=${1:?usage: $0 BUILD_BIN_DIR}
