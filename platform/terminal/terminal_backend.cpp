@@ -37,7 +37,7 @@ void ChooseUtf8Locale() {
 }
 
 std::string Capability(const char* name) {
-  const char* s = tigetstr(const_cast<char*>(name));
+  const char* s = tigetstr(name);
   if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};
   return s;
 }
@@ -57,7 +57,8 @@ TerminalBackend::TerminalBackend() {
   nonl();
   intrflush(stdscr, FALSE);
   keypad(stdscr, FALSE);
-  // Ctrl+S, Ctrl+Q, Ctrl+V and Ctrl+O are keys here, not flow control.
+  // Ctrl+S, Ctrl+Q, Ctrl+V and Ctrl+O reach the program as keys instead of
+  // stopping output or quoting the next key.
   termios modes{};
   if (::tcgetattr(STDIN_FILENO, &modes) == 0) {
     modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
