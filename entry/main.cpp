@@ -1,0 +1,6 @@
+// KVENTRY on the terminal: started only by a hand-over from KVMENU, and
+// handing back to it.
+#include "entry/entry_program.h"
+#include "platform/terminal/program_main.h"
+
+int main(int argc, char** argv) { return RunProgram("KVENTRY", RunEntry, argc, argv); }
