@@ -38,8 +38,14 @@ constexpr const char* kEntriesCorrect = "     ARE THE ABOVE ENTERIES CORRECT..? 
 
 }  // namespace
 
+// Field values are what a user typed or a file held: they go to the display
+// as text, never through the screen manager, so that a "~X:" in one is shown
+// and not taken for a screen command.
 void EntryProgram::ShowFields(const AddressRecord& values) {
-  for (const FormField& f : kFormFields) con_.At(f.row, f.col, values.*f.value);
+  for (const FormField& f : kFormFields) {
+    m_.display.Locate(f.row, f.col);
+    m_.display.Write(values.*f.value);
+  }
 }
 
 EntryProgram::Place EntryProgram::RecordForm() {

@@ -285,6 +285,20 @@ TEST_F(Form, TheConstantPhoneTakesTwentyFiveAndTheRecordPhoneThirtyFive) {
                                  Line({"B", "", "", "", "", "", std::string(35, '5'), "", "", ""}));
 }
 
+TEST_F(Form, AScreenCommandTypedOrLoadedIsShownAsText) {
+  WriteData("LIST1", CountLine(1) + Line({"DOE", "", "", "", "", "", "", "", "", ""}));
+  Keys("3");
+  Fields({"", "", "", "", "", "~X:S=STATES/", "", "", "", ""});
+  Keys("Y");
+  Open("LIST1");
+  Fields({"~X:S=003/", "", "", "", "", "", "", "", "", ""});
+  Run();
+  EXPECT_TRUE(Reads(9, 17, "~X:S=003/"));
+  EXPECT_TRUE(Reads(15, 13, "~X:S=STATES/"));
+  EXPECT_FALSE(Contains(Log(), "~X:S=STATES/"));
+  EXPECT_FALSE(Contains(Log(), "~X:S=003/"));
+}
+
 TEST_F(Form, QuotesCommasAndALeadingBlankAreRefused) {
   Create("NEW");
   // A tone sounding holds back the next one; a second between keys lets

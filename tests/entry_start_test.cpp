@@ -105,6 +105,8 @@ TEST_F(Start, AMissingFileIsNamedAndThePromptComesBack) {
   const int row = vm.machine.display.Row();
   EXPECT_TRUE(Reads(row, 1, " .....ENTER THE FILE NAME AND EXTENSION..(IF ANY)..?  ")) << "the prompt again";
   EXPECT_GE(RefusalTones(), 1) << "the handler's tone";
+  EXPECT_TRUE(vm.backend.EverShown(1, 1, "B:NOSUCH FILE NOT FOUND "));
+  EXPECT_TRUE(vm.backend.EverShown(10, 25, " RE-ENTER THE FILE NAMES AS SPECIFIED "));
   EXPECT_FALSE(std::filesystem::exists(DataFile("NOSUCH")));
 }
 

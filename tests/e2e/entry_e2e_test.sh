@@ -3,29 +3,15 @@
 # data file's bytes.
 source "$(dirname "$0")/lib.sh"
 
-# text_at ROW COL LEN: the text at a place, counted in characters; the
-# screens' box glyphs take several bytes each, so `cut -c` would miscount.
-text_at() {
-  local line
-  line=$(kv_row "$1")
-  LC_ALL=C.UTF-8 bash -c 'l=$1; printf "%s" "${l:$2-1:$3}"' _ "$line" "$2" "$3"
-}
-
 # wait_text ROW COL TEXT [SECONDS]: waits until TEXT stands at ROW, COL.
 wait_text() {
   local i
   for ((i = 0; i < ${4:-5} * 10; i++)); do
-    [ "$(text_at "$1" "$2" "${#3}")" = "$3" ] && return 0
+    [ "$(kv_text "$1" "$2" "${#3}")" = "$3" ] && return 0
     sleep 0.1
   done
   return 1
 }
-
-# KVENTRY is reached only by a hand-over from KVMENU.
-if [ ! -x "$KV_BIN/KVMENU" ]; then
-  echo "SKIP - KVMENU is not built, so KVENTRY cannot be reached"
-  exit 0
-fi
 
 ws=$(kv_workspace entry B MAIL)
 printf ' 1 \r\n"DOE","2 ELM ST","JANE","SALEM","OR","97301","555-0101","A","MS","ACME"\r\n' >"$ws/B/MAIL/LIST1"
@@ -36,7 +22,7 @@ kv_check "the main menu is up" kv_wait_for 'B:\MAIL\' 5
 # Item 5 hands over to KVENTRY.
 kv_keys Down Down Down Down Enter
 kv_check "KVENTRY's start screen" kv_wait_for "ROUTINE LOADED" 5
-kv_check "the default drive line" kv_eq "$(text_at 1 20 36)" "DRIVE B: IS YOUR DEFAULT DATA DRIVE."
+kv_check "the default drive line" kv_eq "$(kv_text 1 20 36)" "DRIVE B: IS YOUR DEFAULT DATA DRIVE."
 
 kv_keys 1
 kv_check "the existing-file prompt" kv_wait_for "ENTER THE FILE NAME AND EXTENSION" 5
