@@ -1,5 +1,5 @@
-// The figure is worked out from what is held rather than kept as a running
-// total, so no path through the program can let it drift.
+// The free-memory figure, worked out from what is held rather than kept as a
+// running total, so that no path through the program can let it drift.
 #include "entry/text_store.h"
 
 namespace text_store {

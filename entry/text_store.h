@@ -9,9 +9,8 @@
 
 namespace text_store {
 
-// Modelled on the string space of the machine's BASIC: every text takes a
-// descriptor and its characters, and an empty field still has its
-// descriptor. 96 KiB holds 500 records of about 100 characters (140 bytes
+// Modelled as a string space: every text takes a 4-byte descriptor and its
+// characters, and an empty field still has its descriptor. 96 KiB holds 500 records of about 100 characters (140 bytes
 // each) with room to spare, while records near their longest (215
 // characters, 255 bytes) reach the capacity limit at about record 360.
 inline constexpr long kSize = 98'304;
@@ -20,10 +19,9 @@ inline constexpr long kDescriptorBytes = 4;
 inline long Cost(const std::string& text) { return kDescriptorBytes + static_cast<long>(text.size()); }
 long Cost(const AddressRecord& record);
 
-// Bytes still free while the list's records 1 to N and the constants are
-// held, and the record being typed when there is one. Records beyond N and
-// the one being typed are the only texts not part of the list; once a list
-// is replaced its old records are dead and take no room.
+// Bytes still free while the list's records 1 to N, the constants and the
+// record being typed (when there is one) are held. Records beyond N are
+// never shown or written again, so they take no room.
 long Free(const RecordTable& table, const AddressRecord& constants, const AddressRecord* typing = nullptr);
 
 }  // namespace text_store

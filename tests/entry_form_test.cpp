@@ -1,17 +1,16 @@
-// KVENTRY's record form and constant-data form: field order and places, the
-// constants in every new record, the confirmation, END, Alt+C, the state-code
-// help, and the free-memory figure.
+// KVENTRY's record form and constant-data form: fields, constants, the
+// question, END, Alt+C, the state-code help and the free-memory figure.
 #include "common/number_format.h"
 #include "entry/text_store.h"
 #include "tests/entry_fixture.h"
 
 namespace {
 
-using Form = EntryTest;
+using EntryForm = EntryTest;
 
 const std::vector<std::string> kTenEmpty(10, "");
 
-TEST_F(Form, TheFormShowsTheRecordNumberAndTheFreeMemory) {
+TEST_F(EntryForm, TheFormShowsTheRecordNumberAndTheFreeMemory) {
   Create("NEW");
   EXPECT_EQ(Run(), kStillWaiting);
   EXPECT_EQ(Log().back(), "~X:S=EDATA/");
@@ -23,7 +22,7 @@ TEST_F(Form, TheFormShowsTheRecordNumberAndTheFreeMemory) {
   EXPECT_TRUE(Reads(3, 31, NumberItem(free - 5000)));
 }
 
-TEST_F(Form, TheFigureFallsWithEveryRecordAndShowsWholeAtThePrompt) {
+TEST_F(EntryForm, TheFigureFallsWithEveryRecordAndShowsWholeAtThePrompt) {
   Create("NEW");
   NamedRecord("SMITH", "JOHN");
   Run();
@@ -39,7 +38,7 @@ TEST_F(Form, TheFigureFallsWithEveryRecordAndShowsWholeAtThePrompt) {
       << "no record is being typed at the prompt";
 }
 
-TEST_F(Form, FieldsAreEditedInOrderAndStoredInFileOrder) {
+TEST_F(EntryForm, FieldsAreEditedInOrderAndStoredInFileOrder) {
   Create("NEW");
   Fields({"SMITH", "JOHN", "DR", "ACME", "1 MAIN ST", "SPRINGFIELD", "IL", "62701", "VIP", "555-1234"});
   Keys("Y");
@@ -50,7 +49,7 @@ TEST_F(Form, FieldsAreEditedInOrderAndStoredInFileOrder) {
                                  "ACME"}));
 }
 
-TEST_F(Form, TheQuestionFollowsTheLastFieldWithTheFieldsShownAgain) {
+TEST_F(EntryForm, TheQuestionFollowsTheLastFieldWithTheFieldsShownAgain) {
   Create("NEW");
   Fields({"SMITH", "JOHN", "", "", "", "", "", "", "", ""});
   Run();
@@ -65,7 +64,7 @@ TEST_F(Form, TheQuestionFollowsTheLastFieldWithTheFieldsShownAgain) {
   EXPECT_EQ(*(strips + 1), "~X:S=003,(9,1),(12,80),(21,1)/") << "class-code strip, then the phone strip";
 }
 
-TEST_F(Form, EmptyConstantsAndEnterEverywhereStoreTenEmptyFields) {
+TEST_F(EntryForm, EmptyConstantsAndEnterEverywhereStoreTenEmptyFields) {
   Create("NEW");
   Fields(kTenEmpty);
   Keys("y");
@@ -74,7 +73,7 @@ TEST_F(Form, EmptyConstantsAndEnterEverywhereStoreTenEmptyFields) {
   EXPECT_EQ(ReadData("NEW"), CountLine(1) + Line(kTenEmpty));
 }
 
-TEST_F(Form, ConstantsGoIntoEveryNewRecordAndEnterKeepsThem) {
+TEST_F(EntryForm, ConstantsGoIntoEveryNewRecordAndEnterKeepsThem) {
   Keys("3");
   Fields({"", "", "", "", "", "SPRINGFIELD", "IL", "", "", ""});
   Keys("Y");
@@ -87,7 +86,7 @@ TEST_F(Form, ConstantsGoIntoEveryNewRecordAndEnterKeepsThem) {
                                  Line({"DOE", "", "JANE", "SPRINGFIELD", "IL", "", "", "", "", ""}));
 }
 
-TEST_F(Form, TheConstantFormAsksAtRowTwentyAndNAsksAgain) {
+TEST_F(EntryForm, TheConstantFormAsksAtRowTwentyAndNAsksAgain) {
   Keys("3");
   Fields({"", "", "", "", "", "BOSTON", "", "", "", ""});
   Run();
@@ -108,7 +107,7 @@ TEST_F(Form, TheConstantFormAsksAtRowTwentyAndNAsksAgain) {
   EXPECT_TRUE(Reads(23, 34, "ROUTINE LOADED"));
 }
 
-TEST_F(Form, EndInCapitalsEndsEntryWhileLowerCaseEndIsAName) {
+TEST_F(EntryForm, EndInCapitalsEndsEntryWhileLowerCaseEndIsAName) {
   Create("NEW");
   NamedRecord("end", "JOHN");
   Answer("END");
@@ -116,7 +115,7 @@ TEST_F(Form, EndInCapitalsEndsEntryWhileLowerCaseEndIsAName) {
   EXPECT_EQ(ReadData("NEW"), CountLine(1) + Line({"end", "", "JOHN", "", "", "", "", "", "", ""}));
 }
 
-TEST_F(Form, TheEndKeyEndsOnlyInTheLastName) {
+TEST_F(EntryForm, TheEndKeyEndsOnlyInTheLastName) {
   Create("NEW");
   Answer("SMITH");
   Press(keys::kEnd);  // in firstName: refused
@@ -128,7 +127,7 @@ TEST_F(Form, TheEndKeyEndsOnlyInTheLastName) {
   EXPECT_EQ(ReadData("NEW"), CountLine(1) + Line({"SMITH", "", "JOHN", "", "", "", "", "", "", ""}));
 }
 
-TEST_F(Form, NKeepsEveryValueTypedForTheRecord) {
+TEST_F(EntryForm, NKeepsEveryValueTypedForTheRecord) {
   const std::vector<std::string> typed{"SMITH", "JOHN", "DR", "ACME", "1 MAIN", "TOWN", "NY", "10001", "X", "555"};
   Create("NEW");
   Fields(typed);
@@ -149,7 +148,7 @@ TEST_F(Form, NKeepsEveryValueTypedForTheRecord) {
   EXPECT_EQ(ReadData("NEW"), CountLine(1) + Line({"SMITH", "1 MAIN", "JOHN", "TOWN", "NY", "10001", "555", "X", "DR", "ACME"}));
 }
 
-TEST_F(Form, OtherKeysAtTheQuestionAreIgnored) {
+TEST_F(EntryForm, OtherKeysAtTheQuestionAreIgnored) {
   Create("NEW");
   Fields(kTenEmpty);
   Keys("x0q");
@@ -159,7 +158,7 @@ TEST_F(Form, OtherKeysAtTheQuestionAreIgnored) {
   EXPECT_TRUE(Reads(21, 13, "     ARE THE ABOVE ENTERIES CORRECT..? ..Y OR N..?     "));
 }
 
-TEST_F(Form, AltCStartsTheRecordOverWithTheNewConstants) {
+TEST_F(EntryForm, AltCStartsTheRecordOverWithTheNewConstants) {
   Create("NEW");
   for (int n = 1; n <= 6; ++n) NamedRecord("L" + std::to_string(n), "F");
   Fields({"SEVEN", "F7", "", "", ""});
@@ -189,7 +188,7 @@ TEST_F(Form, AltCStartsTheRecordOverWithTheNewConstants) {
   EXPECT_EQ(file.substr(0, 5), CountLine(7));
 }
 
-TEST_F(Form, AltCIsRefusedInTheConstantForm) {
+TEST_F(EntryForm, AltCIsRefusedInTheConstantForm) {
   Keys("3");
   Press(keys::kAltC);
   Run();
@@ -197,7 +196,7 @@ TEST_F(Form, AltCIsRefusedInTheConstantForm) {
   EXPECT_EQ(CountOf(Log(), "~X:S=CONSTANT/"), 1);
 }
 
-TEST_F(Form, TheStateFieldShowsItsHintAndClearsItAfter) {
+TEST_F(EntryForm, TheStateFieldShowsItsHintAndClearsItAfter) {
   Create("NEW");
   Fields({"", "", "", "", "", ""});
   Run();
@@ -213,7 +212,7 @@ TEST_F(Form, TheStateFieldShowsItsHintAndClearsItAfter) {
   EXPECT_EQ(At(23, 30).fg, 0);
 }
 
-TEST_F(Form, AQuestionMarkInTheStateFieldOpensTheHelp) {
+TEST_F(EntryForm, AQuestionMarkInTheStateFieldOpensTheHelp) {
   Create("NEW");
   Fields({"SMITH", "", "", "", "", "", "?"});
   Answer("CA");
@@ -227,7 +226,7 @@ TEST_F(Form, AQuestionMarkInTheStateFieldOpensTheHelp) {
   EXPECT_EQ(ReadData("NEW"), CountLine(1) + Line({"SMITH", "", "", "", "CA", "", "", "", "", ""}));
 }
 
-TEST_F(Form, AltCInTheHelpFieldGoesToTheConstantForm) {
+TEST_F(EntryForm, AltCInTheHelpFieldGoesToTheConstantForm) {
   Create("NEW");
   NamedRecord("ONE", "");
   Fields({"TWO", "", "", "", "", "", "?"});
@@ -241,7 +240,7 @@ TEST_F(Form, AltCInTheHelpFieldGoesToTheConstantForm) {
   EXPECT_TRUE(Reads(9, 17, "   ")) << "record 2 starts over";
 }
 
-TEST_F(Form, EnterAloneInTheRecordHelpLeavesTheStateEmpty) {
+TEST_F(EntryForm, EnterAloneInTheRecordHelpLeavesTheStateEmpty) {
   Keys("3");
   Fields({"", "", "", "", "", "", "NY", "", "", ""});
   Keys("Y");
@@ -255,7 +254,7 @@ TEST_F(Form, EnterAloneInTheRecordHelpLeavesTheStateEmpty) {
   EXPECT_EQ(ReadData("NEW"), CountLine(1) + Line({"SMITH", "", "", "", "", "", "", "", "", ""}));
 }
 
-TEST_F(Form, EnterAloneInTheConstantHelpKeepsTheQuestionMark) {
+TEST_F(EntryForm, EnterAloneInTheConstantHelpKeepsTheQuestionMark) {
   Keys("3");
   Fields({"", "", "", "", "", "", "?"});
   Answer("");
@@ -268,7 +267,7 @@ TEST_F(Form, EnterAloneInTheConstantHelpKeepsTheQuestionMark) {
   EXPECT_EQ(ReadData("NEW"), CountLine(1) + Line({"SMITH", "", "", "", "?", "", "", "", "", ""}));
 }
 
-TEST_F(Form, TheConstantPhoneTakesTwentyFiveAndTheRecordPhoneThirtyFive) {
+TEST_F(EntryForm, TheConstantPhoneTakesTwentyFiveAndTheRecordPhoneThirtyFive) {
   const std::string longPhone(40, '5');
   Keys("3");
   Fields({"", "", "", "", "", "", "", "", "", longPhone});
@@ -285,7 +284,7 @@ TEST_F(Form, TheConstantPhoneTakesTwentyFiveAndTheRecordPhoneThirtyFive) {
                                  Line({"B", "", "", "", "", "", std::string(35, '5'), "", "", ""}));
 }
 
-TEST_F(Form, AScreenCommandTypedOrLoadedIsShownAsText) {
+TEST_F(EntryForm, AScreenCommandTypedOrLoadedIsShownAsText) {
   WriteData("LIST1", CountLine(1) + Line({"DOE", "", "", "", "", "", "", "", "", ""}));
   Keys("3");
   Fields({"", "", "", "", "", "~X:S=STATES/", "", "", "", ""});
@@ -299,7 +298,7 @@ TEST_F(Form, AScreenCommandTypedOrLoadedIsShownAsText) {
   EXPECT_FALSE(Contains(Log(), "~X:S=003/"));
 }
 
-TEST_F(Form, QuotesCommasAndALeadingBlankAreRefused) {
+TEST_F(EntryForm, QuotesCommasAndALeadingBlankAreRefused) {
   Create("NEW");
   // A tone sounding holds back the next one; a second between keys lets
   // each refusal sound.

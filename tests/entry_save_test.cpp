@@ -6,7 +6,7 @@
 
 namespace {
 
-using Save = EntryTest;
+using EntrySave = EntryTest;
 
 // A record with every field at its longest: 215 characters.
 std::string LongRecord(int n) {
@@ -16,7 +16,7 @@ std::string LongRecord(int n) {
                           fill(30)});
 }
 
-TEST_F(Save, FortyLoadedAndThreeAddedAreWrittenAsFortyThree) {
+TEST_F(EntrySave, FortyLoadedAndThreeAddedAreWrittenAsFortyThree) {
   const std::string old = List(40);
   WriteData("LIST1", old);
   Open("LIST1");
@@ -33,7 +33,7 @@ TEST_F(Save, FortyLoadedAndThreeAddedAreWrittenAsFortyThree) {
   EXPECT_EQ(ReadData("LIST1"), expected);
 }
 
-TEST_F(Save, EndAtOnceOnANewFileWritesNoRecords) {
+TEST_F(EntrySave, EndAtOnceOnANewFileWritesNoRecords) {
   Create("EMPTY");
   Answer("END");
   Run();
@@ -41,7 +41,7 @@ TEST_F(Save, EndAtOnceOnANewFileWritesNoRecords) {
   EXPECT_TRUE(Shows(" CONTINUATION OPTIONS....ENTER YOUR SELECTION.?"));
 }
 
-TEST_F(Save, OverwritingWithYAndEndingAtOnceLeavesNoRecords) {
+TEST_F(EntrySave, OverwritingWithYAndEndingAtOnceLeavesNoRecords) {
   WriteData("LIST1", List(5));
   Create("LIST1");
   Keys("y");
@@ -50,7 +50,7 @@ TEST_F(Save, OverwritingWithYAndEndingAtOnceLeavesNoRecords) {
   EXPECT_EQ(ReadData("LIST1"), " 0 \r\n");
 }
 
-TEST_F(Save, ANewFileAfterAnotherHoldsOnlyItsOwnRecords) {
+TEST_F(EntrySave, ANewFileAfterAnotherHoldsOnlyItsOwnRecords) {
   WriteData("OLD", List(5));
   Open("OLD");
   NamedRecord("SIX", "");
@@ -64,7 +64,7 @@ TEST_F(Save, ANewFileAfterAnotherHoldsOnlyItsOwnRecords) {
   EXPECT_EQ(ReadData("OLD").substr(0, 5), CountLine(6));
 }
 
-TEST_F(Save, TheSaveScreenNamesTheFileAndCountsTheRecords) {
+TEST_F(EntrySave, TheSaveScreenNamesTheFileAndCountsTheRecords) {
   WriteData("LIST1", List(3));
   // A protected disk at the close holds the save screen up for reading.
   vm.machine.disk.Faults().Add(Fault{DeviceOp::kClose, 70, 0, 1, "LIST1"});
@@ -86,7 +86,7 @@ TEST_F(Save, TheSaveScreenNamesTheFileAndCountsTheRecords) {
   EXPECT_EQ(At(23, 5).fg, 10);
 }
 
-TEST_F(Save, TheContinuationOptions) {
+TEST_F(EntrySave, TheContinuationOptions) {
   WriteData("LIST1", List(1));
   Open("LIST1");
   Answer("END");
@@ -108,9 +108,9 @@ struct ContinuationCase {
   std::string lastScreen;  // the last screen command
 };
 
-class ContinuationKey : public EntryTest, public ::testing::WithParamInterface<ContinuationCase> {};
+class EntryContinuationKey : public EntryTest, public ::testing::WithParamInterface<ContinuationCase> {};
 
-TEST_P(ContinuationKey, LeadsOn) {
+TEST_P(EntryContinuationKey, LeadsOn) {
   WriteData("LIST1", List(4));
   Open("LIST1");
   Answer("END");
@@ -119,13 +119,13 @@ TEST_P(ContinuationKey, LeadsOn) {
   EXPECT_EQ(Log().back(), GetParam().lastScreen);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, ContinuationKey,
+INSTANTIATE_TEST_SUITE_P(Keys, EntryContinuationKey,
                          ::testing::Values(ContinuationCase{"A", "a", kStillWaiting, "~X:S=EDATA/"},
                                            ContinuationCase{"L", "L", kStillWaiting, "~X:S=ENTER/"},
                                            ContinuationCase{"Q", "q", "KVMENU", "~X:S=EDATA/"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Save, AGoesOnWithTheNextRecordAndTheNextSaveWritesAll) {
+TEST_F(EntrySave, AGoesOnWithTheNextRecordAndTheNextSaveWritesAll) {
   WriteData("LIST1", List(4));
   Open("LIST1");
   Answer("END");
@@ -151,9 +151,9 @@ struct CapacityCase {
   bool longRecords;
 };
 
-class CapacityEnding : public EntryTest, public ::testing::WithParamInterface<CapacityCase> {};
+class EntryCapacityEnding : public EntryTest, public ::testing::WithParamInterface<CapacityCase> {};
 
-TEST_P(CapacityEnding, SavesTheListAndAStopsAgain) {
+TEST_P(EntryCapacityEnding, SavesTheListAndAStopsAgain) {
   const CapacityCase& c = GetParam();
   std::string file = CountLine(c.records);
   for (int n = 1; n <= c.records; ++n) file += c.longRecords ? LongRecord(n) : Numbered(n);
@@ -173,12 +173,12 @@ TEST_P(CapacityEnding, SavesTheListAndAStopsAgain) {
   EXPECT_TRUE(Reads(5, 20, "YOU HAVE REACHED TO CAPACITY OFB:BIG.")) << "A meets the capacity again";
 }
 
-INSTANTIATE_TEST_SUITE_P(Limits, CapacityEnding,
+INSTANTIATE_TEST_SUITE_P(Limits, EntryCapacityEnding,
                          ::testing::Values(CapacityCase{"LongRecordsFillTheMemory", 365, true},
                                            CapacityCase{"RecordFiveHundredOneStops", 500, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Save, FiveHundredTypicalRecordsFitTheStore) {
+TEST_F(EntrySave, FiveHundredTypicalRecordsFitTheStore) {
   RecordTable table;
   AddressRecord typical;
   typical.lastName = "WASHINGTON";
@@ -197,7 +197,7 @@ TEST_F(Save, FiveHundredTypicalRecordsFitTheStore) {
   EXPECT_GE(text_store::Free(table, AddressRecord{}, &typical) - 5000, 1000) << "record 500 can still begin";
 }
 
-TEST_F(Save, AFullDiskDuringASaveOfThirtyWritesAllThirtyToTheNewDisk) {
+TEST_F(EntrySave, AFullDiskDuringASaveOfThirtyWritesAllThirtyToTheNewDisk) {
   WriteData("LIST1", List(30));
   vm.machine.disk.Faults().Add(Fault{DeviceOp::kWrite, 61, 10, 1, "LIST1"});
   Open("LIST1");
@@ -217,7 +217,7 @@ TEST_F(Save, AFullDiskDuringASaveOfThirtyWritesAllThirtyToTheNewDisk) {
   EXPECT_TRUE(Shows(" CONTINUATION OPTIONS....ENTER YOUR SELECTION.?"));
 }
 
-TEST_F(Save, NewRecordsSurviveAFullDisk) {
+TEST_F(EntrySave, NewRecordsSurviveAFullDisk) {
   Create("NEW");
   NamedRecord("ONE", "");
   NamedRecord("TWO", "");
@@ -235,9 +235,9 @@ struct DriveFault {
   DeviceOp op;
 };
 
-class SaveRetried : public EntryTest, public ::testing::WithParamInterface<DriveFault> {};
+class EntrySaveRetried : public EntryTest, public ::testing::WithParamInterface<DriveFault> {};
 
-TEST_P(SaveRetried, AfterAKeyAndNothingIsLost) {
+TEST_P(EntrySaveRetried, AfterAKeyAndNothingIsLost) {
   const DriveFault& f = GetParam();
   Create("NEW");
   NamedRecord("ONE", "");
@@ -249,7 +249,7 @@ TEST_P(SaveRetried, AfterAKeyAndNothingIsLost) {
   EXPECT_TRUE(Shows(" CONTINUATION OPTIONS....ENTER YOUR SELECTION.?"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, SaveRetried,
+INSTANTIATE_TEST_SUITE_P(Faults, EntrySaveRetried,
                          ::testing::Values(DriveFault{"WriteProtectedAtOpen", 70, DeviceOp::kOpenWrite},
                                            DriveFault{"NotReadyAtOpen", 71, DeviceOp::kOpenWrite},
                                            DriveFault{"WriteProtectedWhileWriting", 70, DeviceOp::kWrite},

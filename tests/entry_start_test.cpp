@@ -4,9 +4,9 @@
 
 namespace {
 
-using Start = EntryTest;
+using EntryStart = EntryTest;
 
-TEST_F(Start, ShowsTheStartScreenAndZeroHandsBackToTheMenu) {
+TEST_F(EntryStart, ShowsTheStartScreenAndZeroHandsBackToTheMenu) {
   Keys("x9");
   Press(keys::kF1);
   EXPECT_EQ(Run(), kStillWaiting) << "other keys are ignored";
@@ -30,7 +30,7 @@ TEST_F(Start, ShowsTheStartScreenAndZeroHandsBackToTheMenu) {
   EXPECT_EQ(vm.machine.display.Bg(), 0);
 }
 
-TEST_F(Start, ExistingFilePromptListsTheDataDirectory) {
+TEST_F(EntryStart, ExistingFilePromptListsTheDataDirectory) {
   WriteData("LIST1", List(2));
   WriteData("NOTES.MSG", "x\r\n");
   Keys("1");
@@ -52,7 +52,7 @@ TEST_F(Start, ExistingFilePromptListsTheDataDirectory) {
   EXPECT_EQ(vm.machine.display.Col(), 55) << "the answer is read where the prompt ends";
 }
 
-TEST_F(Start, LoadingTwelveRecordsBeginsEntryAtThirteen) {
+TEST_F(EntryStart, LoadingTwelveRecordsBeginsEntryAtThirteen) {
   WriteData("LIST1", List(12));
   Open("LIST1");
   EXPECT_EQ(Run(), kStillWaiting);
@@ -61,7 +61,7 @@ TEST_F(Start, LoadingTwelveRecordsBeginsEntryAtThirteen) {
   EXPECT_TRUE(Reads(9, 17, std::string(16, ' '))) << "the form starts from the empty constants";
 }
 
-TEST_F(Start, LoadingShowsTheFileAndCountsAndARetryReadsItAgain) {
+TEST_F(EntryStart, LoadingShowsTheFileAndCountsAndARetryReadsItAgain) {
   WriteData("LIST1", List(3));
   // The count and two records of ten fields read, then the disk answers
   // "protected": the handler writes over row 23 from the cursor and waits.
@@ -88,7 +88,7 @@ TEST_F(Start, LoadingShowsTheFileAndCountsAndARetryReadsItAgain) {
   EXPECT_TRUE(Reads(3, 57, " 4 ")) << "after the key the whole file is read";
 }
 
-TEST_F(Start, AFileTooLongForTheTableIsNotTaken) {
+TEST_F(EntryStart, AFileTooLongForTheTableIsNotTaken) {
   WriteData("HUGE", List(501));
   Open("HUGE");
   Run();
@@ -97,7 +97,7 @@ TEST_F(Start, AFileTooLongForTheTableIsNotTaken) {
   EXPECT_EQ(ReadData("HUGE"), List(501));
 }
 
-TEST_F(Start, AMissingFileIsNamedAndThePromptComesBack) {
+TEST_F(EntryStart, AMissingFileIsNamedAndThePromptComesBack) {
   Open("NOSUCH");
   EXPECT_EQ(Run(), kStillWaiting);
   ASSERT_FALSE(vm.backend.pauses.empty());
@@ -110,7 +110,7 @@ TEST_F(Start, AMissingFileIsNamedAndThePromptComesBack) {
   EXPECT_FALSE(std::filesystem::exists(DataFile("NOSUCH")));
 }
 
-TEST_F(Start, EmptyAnswersBeepOnlyAtTheExistingFilePrompt) {
+TEST_F(EntryStart, EmptyAnswersBeepOnlyAtTheExistingFilePrompt) {
   Keys("1\r");
   Run();
   EXPECT_EQ(Beeps(), 1);
@@ -125,7 +125,7 @@ TEST_F(Start, EmptyAnswersBeepOnlyAtTheExistingFilePrompt) {
   EXPECT_TRUE(Reads(row, 1, "ENTER THE NAME OF YOUR NEW DATA FILE ??  ")) << "the new-file prompt again";
 }
 
-TEST_F(Start, ANewNameThatIsNotThereBeginsWithRecordOne) {
+TEST_F(EntryStart, ANewNameThatIsNotThereBeginsWithRecordOne) {
   WriteData("OLD", List(5));
   Open("OLD");
   Answer("END");
@@ -137,7 +137,7 @@ TEST_F(Start, ANewNameThatIsNotThereBeginsWithRecordOne) {
   EXPECT_FALSE(std::filesystem::exists(DataFile("FRESH"))) << "nothing is written before the save";
 }
 
-TEST_F(Start, CreatePromptScreen) {
+TEST_F(EntryStart, CreatePromptScreen) {
   Keys("2");
   Run();
   EXPECT_TRUE(Reads(1, 1, std::string(79, ' ')));
@@ -152,7 +152,7 @@ TEST_F(Start, CreatePromptScreen) {
   EXPECT_EQ(vm.machine.display.Col(), 42);
 }
 
-TEST_F(Start, AnExistingNameAsksTheOverwriteQuestion) {
+TEST_F(EntryStart, AnExistingNameAsksTheOverwriteQuestion) {
   WriteData("LIST1", List(2));
   Create("LIST1");
   Run();
@@ -168,7 +168,7 @@ TEST_F(Start, AnExistingNameAsksTheOverwriteQuestion) {
 }
 
 // Each run starts the program afresh from the start screen.
-TEST_F(Start, AnotherNameForTheFileCanNameAnotherExistingFile) {
+TEST_F(EntryStart, AnotherNameForTheFileCanNameAnotherExistingFile) {
   WriteData("LIST1", List(2));
   WriteData("LIST2", List(2));
   Keys("2LIST1\rN\r");  // an empty answer asks again for the same file
@@ -184,7 +184,7 @@ TEST_F(Start, AnotherNameForTheFileCanNameAnotherExistingFile) {
   EXPECT_TRUE(Reads(3, 57, " 1 "));
 }
 
-TEST_F(Start, TheSavedByWhatNamePromptFollowsTheQuestion) {
+TEST_F(EntryStart, TheSavedByWhatNamePromptFollowsTheQuestion) {
   WriteData("LIST1", List(2));
   Create("LIST1");
   Keys("N");
@@ -206,9 +206,9 @@ struct UnusableName {
   const char* resumedScreen;  // the text the place resumed at shows
 };
 
-class UnusableNewName : public EntryTest, public ::testing::WithParamInterface<UnusableName> {};
+class EntryUnusableNewName : public EntryTest, public ::testing::WithParamInterface<UnusableName> {};
 
-TEST_P(UnusableNewName, IsReportedBeforeAnythingIsTyped) {
+TEST_P(EntryUnusableNewName, IsReportedBeforeAnythingIsTyped) {
   std::filesystem::create_directories(DataFile("SUB"));
   Create(GetParam().typed);
   EXPECT_EQ(Run(), kStillWaiting);
@@ -218,12 +218,12 @@ TEST_P(UnusableNewName, IsReportedBeforeAnythingIsTyped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Names, UnusableNewName,
+    Names, EntryUnusableNewName,
     ::testing::Values(UnusableName{"BadName", "TOOLONGNAME", 3.0, "ENTER THE FILE NAME AND EXTENSION"},
                       UnusableName{"Directory", "SUB", 2.0, "ROUTINE LOADED"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Start, AWriteProtectedDiskOpensTheWriteTestDialog) {
+TEST_F(EntryStart, AWriteProtectedDiskOpensTheWriteTestDialog) {
   vm.machine.disk.Faults().Add(Fault{DeviceOp::kCreate, 70, 0, 1, "ZYX"});
   Keys("1");
   Run();
@@ -234,7 +234,7 @@ TEST_F(Start, AWriteProtectedDiskOpensTheWriteTestDialog) {
   EXPECT_TRUE(Reads(16, 24, "OR ENTER Q TO ABANDON PROCEEDURE."));
 }
 
-TEST_F(Start, AtTheWriteTestALetterBeepsAndSpaceGoesOn) {
+TEST_F(EntryStart, AtTheWriteTestALetterBeepsAndSpaceGoesOn) {
   vm.machine.disk.Faults().Add(Fault{DeviceOp::kCreate, 70, 0, 1, "ZYX"});
   Keys("1x ");
   Run();
@@ -249,9 +249,9 @@ struct QuitCase {
   const char* keys;  // as the program receives them, Enter as \r
 };
 
-class QuitAtAPrompt : public EntryTest, public ::testing::WithParamInterface<QuitCase> {};
+class EntryQuitAtAPrompt : public EntryTest, public ::testing::WithParamInterface<QuitCase> {};
 
-TEST_P(QuitAtAPrompt, GoesBackToTheStartScreenWithoutTouchingDataFiles) {
+TEST_P(EntryQuitAtAPrompt, GoesBackToTheStartScreenWithoutTouchingDataFiles) {
   WriteData("LIST1", List(2));
   const std::string before = ReadData("LIST1");
   Keys(GetParam().keys);
@@ -266,7 +266,7 @@ TEST_P(QuitAtAPrompt, GoesBackToTheStartScreenWithoutTouchingDataFiles) {
   EXPECT_EQ(names, std::vector<std::string>{"LIST1"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Prompts, QuitAtAPrompt,
+INSTANTIATE_TEST_SUITE_P(Prompts, EntryQuitAtAPrompt,
                          ::testing::Values(QuitCase{"ExistingFile", "1q\r"}, QuitCase{"NewFile", "2Q\r"},
                                            QuitCase{"OverwriteQuestion", "2LIST1\rq"},
                                            QuitCase{"SavedByWhatName", "2LIST1\rNq\r"}),
