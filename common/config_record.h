@@ -1,0 +1,31 @@
+// CONFIG.DRV, the one-line record of the default data drive and path, kept
+// in the folder the suite is started from.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/disk.h"
+
+inline constexpr const char* kConfigFile = "CONFIG.DRV";
+
+struct ConfigValues {
+  bool hasDrive = false;
+  std::string drive;
+  bool hasPath = false;
+  std::string path;
+};
+
+// Splits the record's line the way it is read: at the first comma outside
+// double quotes; a quoted value loses its quotes, an unquoted one its
+// leading blanks.
+ConfigValues ParseConfigLine(std::string_view line);
+
+// Sets the drive and path from CONFIG.DRV. The path is emptied first; a
+// missing file or value is no failure: a drive not found leaves `drive` as
+// it was and a path not found leaves `path` empty.
+void ReadConfigRecord(Disk& disk, std::string& drive, std::string& path);
+
+// Creates or replaces CONFIG.DRV with "drive","path" CR LF. Failures travel
+// on as DosError.
+void WriteConfigRecord(Disk& disk, const std::string& drive, const std::string& path);

@@ -1,0 +1,245 @@
+// KVMENU's places, in the order the user meets them: start, drive check,
+// drive question, main menu, hand-over or leaving.
+#include "menu/menu_program.h"
+
+#include "common/bar_menu.h"
+#include "common/config_record.h"
+#include "common/startup.h"
+#include "platform/dos_error.h"
+
+namespace {
+
+const BarMenu kMainMenu{
+    {
+        {" ENTER/EDIT MESSAGES       ", 10, 6},
+        {" ENTER/EDIT ADDRESS/STAMP  ", 12, 6},
+        {" PRINT POSTCARDS/SIDE ONE  ", 14, 6},
+        {" PRINT POSTCARDS/SIDE TWO  ", 16, 6},
+        {" ENTER ADDRESS FILE DATA   ", 18, 6},
+        {" SEARCH,DELETE,CHANGE DATA ", 20, 6},
+        {" EXIT KORVELL TO DOS       ", 22, 6},
+    },
+    BarDirection::kVertical,
+    15,
+    0,
+    {keys::kAltH, keys::kAltF, keys::kAltD, keys::kAltP},
+};
+
+// The program each item hands over to; items 3 and 4 ask the print type first.
+const char* const kItemProgram[] = {"KVNOTES", "KVHEAD", "KVSIDE1", "KVSIDE2", "KVENTRY", "KVFIND", ""};
+
+constexpr const char* kHandOverPanel = "~X:S=006,(1,1),(6,51),(12,15)/";
+
+}  // namespace
+
+MenuProgram::MenuProgram(Machine& machine) : m_(machine), con_(machine), state_(machine.common) {}
+
+std::string RunMenu(Machine& machine) { return MenuProgram(machine).Run(); }
+
+void MenuProgram::DerivePrefixes() {
+  drivePrefix_ = state_.DataDrive().empty() ? std::string() : state_.DrivePrefix();
+  directoryPrefix_ = state_.DirectoryPrefix();
+}
+
+std::string MenuProgram::Run() {
+  TakeStartupSteps(m_, startup::kMenu);
+  directoryPrefix_ = state_.DirectoryPrefix();
+  con_.Print("~X:L=KORVELL/");
+  if (state_.MenuStarted().empty())
+    FirstStart();
+  else
+    con_.Print("~X:S=KORVELL/");
+
+  Place place = DriveCheck();
+  for (;;) {
+    switch (place) {
+      case Place::kDriveCheck:
+        place = DriveCheck();
+        break;
+      case Place::kDriveQuestion:
+        place = DriveQuestion();
+        break;
+      case Place::kMainMenu:
+        place = MainMenu();
+        if (!next_.empty() || leaving_) return next_;
+        break;
+      case Place::kDirectoryScreen:
+        place = DirectoryScreen();
+        break;
+      case Place::kFileListing:
+        place = FileListing();
+        break;
+    }
+  }
+}
+
+void MenuProgram::FirstStart() {
+  state_.MenuStarted() = kMenuStartedMarker;
+  con_.Locate(1, 1);
+  con_.Print("~X:S=KORVELL/");
+  con_.Print("~X:S=005,(9,1),(16,51),(12,15)/");
+  con_.Color(7, 0);
+  state_.DataPath().clear();
+  ReadConfigRecord(m_.disk, state_.DataDrive(), state_.DataPath());
+  heldDirectory_ = state_.DataPath();
+  DerivePrefixes();
+}
+
+MenuProgram::Place MenuProgram::DriveCheck() {
+  if (state_.DataDrive().empty()) return Place::kDriveQuestion;
+  drivePrefix_ = state_.DrivePrefix();
+  if (!DriveProbe()) {
+    DriveProblem();
+    return Place::kDriveQuestion;
+  }
+  return Place::kMainMenu;
+}
+
+// Proves the drive answers and takes writing. Without a drive prefix there
+// is no drive to prove, and "INTAL" must not land beside CONFIG.DRV.
+bool MenuProgram::DriveProbe() {
+  if (drivePrefix_.empty()) return false;
+  try {
+    m_.disk.CreateEmpty(drivePrefix_ + "INTAL");
+    return true;
+  } catch (const DosError&) {
+    return false;
+  }
+}
+
+void MenuProgram::DriveProblem() {
+  con_.Print("~X:S=004,(9,1),(21,51),(11,15)/");
+  con_.Color(0, 15);
+  con_.At(14, 32, drivePrefix_ + "\\" + directoryPrefix_);
+  con_.Color(15, 0);
+  while (m_.keyboard.Wait() != keys::kEnter) {
+  }
+  state_.DataDrive().clear();
+}
+
+MenuProgram::Place MenuProgram::DriveQuestion() {
+  con_.Print("~X:S=KORVELL/");
+  con_.Color(15, 0);
+  con_.Print("~X:S=350A,(1,1),(10,48),(15,16)/");
+  drivePrefix_.clear();
+  directoryPrefix_.clear();
+  state_.DataPath().clear();
+  con_.ShowCursor(false);
+  for (;;) {
+    const Key k = m_.keyboard.Wait();
+    if (!k.IsExt() && ((k.ch >= 'A' && k.ch <= 'N') || (k.ch >= 'a' && k.ch <= 'n'))) {
+      state_.DataDrive() = std::string(1, static_cast<char>(k.ch));
+      drivePrefix_ = state_.DrivePrefix();
+      if (!DriveProbe()) {
+        DriveProblem();
+        return Place::kDriveQuestion;
+      }
+      directoryPrefix_.clear();
+      return Place::kDirectoryScreen;
+    }
+    if (k == keys::kEnter) {
+      std::string drive;
+      ReadConfigRecord(m_.disk, drive, state_.DataPath());
+      heldDirectory_ = state_.DataPath();
+      if (!drive.empty()) {
+        state_.DataDrive() = drive;
+        drivePrefix_ = state_.DrivePrefix();
+      }
+      if (!DriveProbe()) {
+        DriveProblem();
+        return Place::kDriveQuestion;
+      }
+      directoryPrefix_ = state_.DirectoryPrefix();
+      return Place::kMainMenu;
+    }
+    m_.speaker.Tone(200, 30);
+  }
+}
+
+void MenuProgram::WriteStatus() {
+  con_.Color(4, 15);
+  con_.At(16, 49, drivePrefix_ + "\\" + directoryPrefix_);
+  con_.At(20, 46, state_.CardMessageFlag());
+  con_.At(20, 58, state_.ReplyMessageFlag());
+  con_.At(20, 69, state_.PermitStampFlag());
+  con_.At(22, 45, state_.ReturnAddressFlag());
+  con_.At(22, 70, state_.ReplyAddressFlag());
+}
+
+// A program that could not be started is named once, over the menu it
+// came back to.
+void MenuProgram::ShowLaunchFailure() {
+  if (m_.launchFailure.empty()) return;
+  con_.Color(15, 4);
+  con_.At(25, 1, std::string(80, ' '));
+  const std::string text = " " + m_.launchFailure + " COULD NOT BE STARTED - IT IS MISSING OR NOT EXECUTABLE ";
+  con_.At(25, static_cast<int>(40 - text.size() / 2 + 1), text);
+  m_.launchFailure.clear();
+}
+
+MenuProgram::Place MenuProgram::MainMenu() {
+  con_.Print("~X:S=KORVELL/");
+  WriteStatus();
+  ShowLaunchFailure();
+  const BarChoice choice = RunBarMenu(con_, kMainMenu);
+  if (choice.key == keys::kAltH) {
+    next_ = "HELP";
+    return Place::kMainMenu;
+  }
+  if (choice.key == keys::kAltF) return Place::kFileListing;
+  if (choice.key == keys::kAltD) return Place::kDriveQuestion;
+  if (choice.key == keys::kAltP) return Place::kDirectoryScreen;
+
+  switch (choice.item) {
+    case 3:
+    case 4:
+      if (!PrintTypeQuestion()) return Place::kMainMenu;
+      [[fallthrough]];
+    case 1:
+    case 2:
+    case 5:
+    case 6:
+      con_.Print(kHandOverPanel);
+      con_.Color(14, 0);
+      next_ = kItemProgram[choice.item - 1];
+      return Place::kMainMenu;
+    default:
+      con_.Color(14, 0);
+      con_.Print("~X:S=005,(17,1),(24,33),(12,22)/");
+      m_.clock.Pause(3);
+      con_.Cls();
+      leaving_ = true;
+      return Place::kMainMenu;
+  }
+}
+
+bool MenuProgram::PrintTypeQuestion() {
+  con_.Print("~X:S=TYP,(1,1),(16,59),(8,11)/");
+  con_.At(19, 38, state_.ReturnAddressFlag());
+  con_.At(21, 38, state_.ReturnAddressFlag());
+  con_.At(19, 49, state_.PermitStampFlag());
+  con_.At(21, 49, state_.PermitStampFlag());
+  con_.At(19, 63, state_.CardMessageFlag());
+  con_.At(21, 63, state_.CardMessageFlag());
+  con_.At(22, 38, state_.ReplyAddressFlag());
+  con_.At(22, 63, state_.ReplyMessageFlag());
+  for (;;) {
+    const Key k = m_.keyboard.Wait();
+    if (k.IsExt()) continue;
+    state_.PrintType() = std::string(1, static_cast<char>(k.ch));
+    if (k.ch == '1') {
+      state_.PrintType() = "S";
+      return true;
+    }
+    if (k.ch == '2') {
+      state_.PrintType() = "D";
+      return true;
+    }
+    if (k.ch == '0') return false;
+  }
+}
+
+// The directory tools and the data listing come with their own screens;
+// until they are in place both lead back to the main menu.
+MenuProgram::Place MenuProgram::DirectoryScreen() { return Place::kMainMenu; }
+MenuProgram::Place MenuProgram::FileListing() { return Place::kMainMenu; }

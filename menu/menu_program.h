@@ -1,0 +1,48 @@
+// KVMENU: settles the data drive, shows the main menu with the state of the
+// card's parts, and hands over to the program of the chosen item.
+#pragma once
+
+#include <string>
+
+#include "common/common_state.h"
+#include "platform/machine.h"
+#include "screenmgr/console.h"
+
+class MenuProgram {
+ public:
+  explicit MenuProgram(Machine& machine);
+
+  // Returns the program to hand over to; empty to leave to the shell.
+  std::string Run();
+
+ private:
+  enum class Place { kDriveCheck, kDriveQuestion, kMainMenu, kDirectoryScreen, kFileListing };
+
+  void FirstStart();
+  Place DriveCheck();
+  Place DriveQuestion();
+  // The main menu; sets `next_` when the user has chosen a hand-over.
+  Place MainMenu();
+  bool DriveProbe();
+  void DriveProblem();
+  bool PrintTypeQuestion();
+  void WriteStatus();
+  void ShowLaunchFailure();
+  Place DirectoryScreen();
+  Place FileListing();
+
+  void DerivePrefixes();
+
+  Machine& m_;
+  Console con_;
+  CommonState state_;
+  std::string drivePrefix_;
+  std::string directoryPrefix_;
+  // The directory name the directory tools act on; every reading of
+  // CONFIG.DRV sets it to the path read.
+  std::string heldDirectory_;
+  std::string next_;
+  bool leaving_ = false;
+};
+
+std::string RunMenu(Machine& machine);

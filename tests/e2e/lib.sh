@@ -1,0 +1,75 @@
+# Shared helpers for the end-to-end tests: the built programs run in a
+# detached tmux session of exactly 80x25, and the tests read the pane as a
+# person would see it.
+set -u
+
+KV_BIN=${1:?usage: $0 BUILD_BIN_DIR}
+KV_BIN=$(cd "$KV_BIN" && pwd)
+KV_SOCKET="kv-e2e-$$"
+KV_WORK=$(mktemp -d /tmp/kv-e2e.XXXXXX)
+KV_FAILED=0
+
+kv_cleanup() {
+  tmux -L "$KV_SOCKET" kill-server 2>/dev/null
+  rm -rf "$KV_WORK"
+}
+trap kv_cleanup EXIT
+
+# kv_start DIR COMMAND: runs COMMAND in DIR inside a fresh 80x25 session.
+# The shell stays after the command ends, so a test can see it left.
+kv_start() {
+  local dir=$1
+  shift
+  tmux -L "$KV_SOCKET" kill-server 2>/dev/null
+  tmux -L "$KV_SOCKET" -f /dev/null new-session -d -s kv -x 80 -y 25 -c "$dir" \
+    "env TERM=xterm-256color $*; echo '[program ended]'; sleep 600"
+  tmux -L "$KV_SOCKET" set-option -t kv status off >/dev/null
+  tmux -L "$KV_SOCKET" resize-window -t kv -x 80 -y 25 2>/dev/null || true
+}
+
+kv_keys() { tmux -L "$KV_SOCKET" send-keys -t kv "$@"; }
+
+kv_screen() { tmux -L "$KV_SOCKET" capture-pane -t kv -p; }
+
+# kv_row N: row N (1-25) of the pane.
+kv_row() { kv_screen | sed -n "${1}p"; }
+
+# kv_wait_for TEXT [SECONDS]: waits until TEXT is on the screen.
+kv_wait_for() {
+  local text=$1 limit=${2:-10} i
+  for ((i = 0; i < limit * 10; i++)); do
+    if kv_screen | grep -qF -- "$text"; then return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# kv_text ROW COL LEN: the text at a place of the pane.
+kv_text() { kv_row "$1" | cut -c"$2"-"$(($2 + $3 - 1))"; }
+
+kv_check() {
+  local what=$1
+  shift
+  if "$@"; then
+    echo "ok   - $what"
+  else
+    echo "FAIL - $what"
+    echo "----- screen -----"
+    kv_screen
+    echo "------------------"
+    KV_FAILED=1
+  fi
+}
+
+kv_eq() { [ "$1" = "$2" ] || { echo "  expected [$2] got [$1]"; return 1; }; }
+
+# kv_workspace NAME DRIVE PATH: a folder with CONFIG.DRV naming DRIVE and
+# PATH and the drive folder made.
+kv_workspace() {
+  local ws="$KV_WORK/$1"
+  mkdir -p "$ws/$2/$3"
+  printf '"%s","%s"\r\n' "$2" "$3" >"$ws/CONFIG.DRV"
+  echo "$ws"
+}
+
+kv_finish() { exit "$KV_FAILED"; }

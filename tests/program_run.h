@@ -1,0 +1,28 @@
+// Runs a program on the virtual machine until it hands over or waits for a
+// key the script does not have.
+#pragma once
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/virtual/virtual_backend.h"
+
+inline constexpr const char* kStillWaiting = "<waiting for a key>";
+
+template <class Run>
+std::string RunToEnd(Run&& run) {
+  try {
+    return run();
+  } catch (const ScriptExhausted&) {
+    return kStillWaiting;
+  }
+}
+
+inline bool Contains(const std::vector<std::string>& log, const std::string& command) {
+  return std::find(log.begin(), log.end(), command) != log.end();
+}
+
+inline int CountOf(const std::vector<std::string>& log, const std::string& command) {
+  return static_cast<int>(std::count(log.begin(), log.end(), command));
+}
