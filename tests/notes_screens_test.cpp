@@ -103,7 +103,7 @@ TEST(NotesScreens, NameFieldIsABlackSlotFollowedByTheExtension) {
   for (const char* s : {"LOAD", "SAVE"}) {
     const auto& img = Post(s);
     for (int col = 58; col <= 65; ++col) EXPECT_EQ(CellAt(img, 21, col).bg, 0) << s << " " << col;
-    EXPECT_EQ(TextAt(img, 21, 66, 4), ".MSG") << s;
+    EXPECT_EQ(TextAt(img, 21, 66, 5), " .MSG") << s;
   }
 }
 
