@@ -10,11 +10,19 @@
 #include "platform/key.h"
 #include "screenmgr/console.h"
 
+// What the End key does in a program's copy of the editor.
+enum class EndKey {
+  kWhereFlagSet,  // ends the editing when the caller's end flag is not 0
+  kOwnKey,        // one of the program's own keys, caught before anything else
+  kNever,         // refused like any other extended key, whatever the flag
+};
+
 // The points in which the programs' copies of the editor differ.
 struct EditorVariant {
   bool setsColours;                // 15 on 0 at the start of every call
   unsigned char refusedFirst;      // refused as the first character
   std::string refusedAnywhere;     // besides the codes below 32
+  EndKey endKey;
   std::vector<Key> ownKeys;        // abandon the editor and report the key
 };
 
@@ -24,6 +32,9 @@ extern const EditorVariant kNotes;  // KVNOTES
 extern const EditorVariant kHead;   // KVHEAD
 extern const EditorVariant kEntry;  // KVENTRY
 extern const EditorVariant kFind;   // KVFIND
+// KVENTRY's copy where Alt+C is refused: the constant-data form and its
+// state-code help.
+extern const EditorVariant kEntryConstants;
 }  // namespace editor_variants
 
 enum class EditEnd {
@@ -44,7 +55,8 @@ class FieldEditor {
   // `endFlag`: 0 refuses End; any other value accepts it and becomes 2 when
   // End ended the editing. `result` is set only when Enter ends it.
   // `extraOwnKeys` are own keys for this call only (KVFIND's Esc during
-  // an append edit).
+  // an append edit). Typed text goes to the display as text, never through
+  // the screen manager, so that no typed "~X:" can draw a screen.
   EditOutcome Edit(int row, int col, int width, int& endFlag, std::string& result,
                    std::span<const Key> extraOwnKeys = {});
 

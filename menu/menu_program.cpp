@@ -239,7 +239,3 @@ bool MenuProgram::PrintTypeQuestion() {
   }
 }
 
-// The directory tools and the data listing come with their own screens;
-// until they are in place both lead back to the main menu.
-MenuProgram::Place MenuProgram::DirectoryScreen() { return Place::kMainMenu; }
-MenuProgram::Place MenuProgram::FileListing() { return Place::kMainMenu; }

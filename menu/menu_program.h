@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/common_state.h"
+#include "platform/dos_error.h"
 #include "platform/machine.h"
 #include "screenmgr/console.h"
 
@@ -31,6 +32,16 @@ class MenuProgram {
   Place DirectoryScreen();
   Place FileListing();
 
+  // Directory tools.
+  enum class Operation { kNone, kMake, kErase, kChange };
+  void DirectoryListing(bool dataFiles);
+  Place RunOperation(Operation op);
+  // Reads the directory name; false when the operation is not to go on.
+  bool ReadDirectoryName(Operation op, bool& helpShown);
+  void DirectoryHelp();
+  void DirectoryFailure(const DosError& failure, Operation op);
+  Place WayBack();
+
   void DerivePrefixes();
 
   Machine& m_;
@@ -41,6 +52,9 @@ class MenuProgram {
   // The directory name the directory tools act on; every reading of
   // CONFIG.DRV sets it to the path read.
   std::string heldDirectory_;
+  // The field editor's result: End leaves it as the previous entry left it.
+  std::string fieldResult_;
+  Operation operation_ = Operation::kNone;
   std::string next_;
   bool leaving_ = false;
 };

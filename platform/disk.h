@@ -30,6 +30,11 @@ class InFile {
   // A number field; text where a number belongs fails with 13.
   long ReadNumber();
   bool AtEnd() const { return pos_ >= bytes_.size(); }
+  // Where the next read starts. A reader that takes several fields as one
+  // step comes back here when a later field fails, so that the step can be
+  // retried from its beginning.
+  std::size_t Offset() const { return pos_; }
+  void SeekTo(std::size_t offset) { pos_ = offset < bytes_.size() ? offset : bytes_.size(); }
 
  private:
   void CheckRead();
@@ -79,7 +84,8 @@ class Disk {
   std::uint64_t FreeBytes(std::string_view path);
 
   // The host file a DOS path names (for tests and tools); throws DosError
-  // for a path that is not a valid DOS path or leaves its drive.
+  // for a path that is not a valid DOS path, leaves its drive, or goes
+  // through a folder that is missing.
   std::filesystem::path HostPath(std::string_view path) const;
 
   FaultPlan& Faults() { return faults_; }

@@ -73,7 +73,8 @@ TEST_F(Menu, DriveQuestionTakesALetterFromAToNInEitherCase) {
   Keys({Key::Char('O'), Key::Char('o'), Key::Char('1'), keys::kDown, Key::Char('b')});
   EXPECT_EQ(Run(), kStillWaiting);
   EXPECT_EQ(state.DataDrive(), "b") << "the letter keeps its case";
-  EXPECT_EQ(Text(16, 49, 3), "b:\\");
+  EXPECT_TRUE(Contains(Log(), "~X:S=DIR01/")) << "a new drive leads to the directory tools";
+  EXPECT_EQ(Text(2, 3, 3), "b:\\");
   ASSERT_EQ(vm.backend.tones.size(), 4u);
   for (const ToneEvent& t : vm.backend.tones) EXPECT_EQ(t, (ToneEvent{200, 30, false, 0}));
   EXPECT_TRUE(std::filesystem::exists(vm.File("B", "INTAL")));
@@ -129,9 +130,10 @@ TEST_F(Menu, ArrowsWrapAroundTheSevenItems) {
   Run();
   EXPECT_TRUE(BarOn(22));
   EXPECT_FALSE(BarOn(10));
-  Keys({keys::kDown});
+  Keys({keys::kUp, keys::kDown});
   Run();
   EXPECT_TRUE(BarOn(10));
+  EXPECT_FALSE(BarOn(22));
 }
 
 struct HandOverCase {

@@ -7,7 +7,7 @@ source "$(dirname "$0")/lib.sh"
 fresh="$KV_WORK/fresh"
 mkdir -p "$fresh/B"
 kv_start "$fresh" "$KV_BIN/KVMENU"
-sleep 1
+kv_check "a first start without CONFIG.DRV asks for the drive" kv_wait_for "WHICH DRIVE HOLDS YOUR DATA FILES?" 5
 kv_check "no drive probe file before a drive is chosen" test ! -e "$fresh/B/INTAL"
 kv_keys b
 sleep 1

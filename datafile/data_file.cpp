@@ -1,0 +1,85 @@
+// The format has no escaping: field texts never hold a quote or a comma, so
+// a record line is its fields between quotes, joined by commas.
+#include "datafile/data_file.h"
+
+#include "common/number_format.h"
+#include "platform/dos_error.h"
+
+namespace {
+constexpr std::string_view kLineEnd = "\r\n";
+}  // namespace
+
+std::string CountLine(int count) { return NumberItem(count) + std::string(kLineEnd); }
+
+std::string RecordLine(const AddressRecord& record) {
+  std::size_t size = 2 * AddressRecord::kFieldCount + (AddressRecord::kFieldCount - 1) + kLineEnd.size();
+  for (int i = 1; i <= AddressRecord::kFieldCount; ++i) size += record.Field(i).size();
+  std::string line;
+  line.reserve(size);
+  for (int i = 1; i <= AddressRecord::kFieldCount; ++i) {
+    if (i > 1) line += ',';
+    line += '"';
+    line += record.Field(i);
+    line += '"';
+  }
+  line += kLineEnd;
+  return line;
+}
+
+DataFileReader::DataFileReader(Disk& disk, std::string_view fullName) : file_(disk.OpenRead(fullName)) {}
+
+int DataFileReader::ReadCount() {
+  const std::size_t start = file_.Offset();
+  const long count = file_.ReadNumber();
+  if (count < 0 || count > RecordTable::kCapacity) {
+    file_.SeekTo(start);
+    throw DosError(dos::kSubscriptOutOfRange);
+  }
+  return static_cast<int>(count);
+}
+
+AddressRecord DataFileReader::ReadRecord() {
+  const std::size_t start = file_.Offset();
+  AddressRecord record;
+  try {
+    for (int i = 1; i <= AddressRecord::kFieldCount; ++i) record.Field(i) = file_.ReadField();
+  } catch (const DosError&) {
+    file_.SeekTo(start);
+    throw;
+  }
+  return record;
+}
+
+DataFileWriter::DataFileWriter(Disk& disk, std::string_view fullName) : file_(disk.OpenWrite(fullName)) {}
+
+void DataFileWriter::WriteCount(int count) { file_.Write(CountLine(count)); }
+
+void DataFileWriter::WriteRecord(const AddressRecord& record) { file_.Write(RecordLine(record)); }
+
+void DataFileWriter::Close() { file_.Close(); }
+
+void ReadDataFile(DataFileReader& reader, RecordTable& table, const std::function<void(int)>& afterRecord) {
+  const int count = reader.ReadCount();
+  for (int k = 1; k <= count; ++k) {
+    table.At(k) = reader.ReadRecord();
+    if (afterRecord) afterRecord(k);
+  }
+  table.SetCount(count);
+}
+
+void ReadDataFile(Disk& disk, std::string_view fullName, RecordTable& table,
+                  const std::function<void(int)>& afterRecord) {
+  DataFileReader reader(disk, fullName);
+  ReadDataFile(reader, table, afterRecord);
+}
+
+void WriteDataFile(Disk& disk, std::string_view fullName, const RecordTable& table,
+                   const std::function<void(int)>& afterRecord) {
+  DataFileWriter writer(disk, fullName);
+  writer.WriteCount(table.Count());
+  for (int k = 1; k <= table.Count(); ++k) {
+    writer.WriteRecord(table.At(k));
+    if (afterRecord) afterRecord(k);
+  }
+  writer.Close();
+}

@@ -1,0 +1,64 @@
+// Reading and writing mailing-list data files: the count line, then one
+// line of ten quoted fields a record, all lines ended by CR LF.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "datafile/address_record.h"
+#include "datafile/record_table.h"
+#include "platform/disk.h"
+
+// The bytes of the count line (" 3 " CR LF) and of one record line.
+std::string CountLine(int count);
+std::string RecordLine(const AddressRecord& record);
+
+// A data file being read, one step at a time, for programs that retry a
+// single failed step. A step that fails leaves the file where the step
+// began, so that it can be carried out again.
+class DataFileReader {
+ public:
+  // Opens the file: 53 when it is missing, 76, 71, 64 as the disk says.
+  DataFileReader(Disk& disk, std::string_view fullName);
+  explicit DataFileReader(InFile file) : file_(std::move(file)) {}
+
+  // The count N. Text that is not a number fails with 13. A count below 0
+  // or above 500 fails with 9: the table has no room for it, and reading
+  // only the first 500 would lose records silently at the next save.
+  int ReadCount();
+  // The next record's ten fields; a file that ends first fails with 62.
+  AddressRecord ReadRecord();
+
+ private:
+  InFile file_;
+};
+
+// A data file being written through a temporary file: the old file stays
+// whole until Close has put the new one in its place.
+class DataFileWriter {
+ public:
+  DataFileWriter(Disk& disk, std::string_view fullName);
+  explicit DataFileWriter(OutFile file) : file_(std::move(file)) {}
+
+  void WriteCount(int count);
+  void WriteRecord(const AddressRecord& record);
+  void Close();
+
+ private:
+  OutFile file_;
+};
+
+// The whole read: the count, then records 1 to N into the table, calling
+// `afterRecord` with each record's number. The table's count changes only
+// when every record has been read; records read before a failure may have
+// been stored.
+void ReadDataFile(Disk& disk, std::string_view fullName, RecordTable& table,
+                  const std::function<void(int)>& afterRecord = {});
+void ReadDataFile(DataFileReader& reader, RecordTable& table,
+                  const std::function<void(int)>& afterRecord = {});
+
+// The whole write: the count line and records 1 to N of the table, calling
+// `afterRecord` after each record is written.
+void WriteDataFile(Disk& disk, std::string_view fullName, const RecordTable& table,
+                   const std::function<void(int)>& afterRecord = {});

@@ -1,0 +1,189 @@
+// KVMENU's directory screen, its make / erase / change operations, the way
+// back with the default question, and the listing of the data files.
+#include "common/bar_menu.h"
+#include "common/config_record.h"
+#include "common/field_editor.h"
+#include "common/number_format.h"
+#include "menu/menu_program.h"
+
+namespace {
+
+const BarMenu kDirectoryMenu{
+    {
+        {"MAKE DIRECTORY", 21, 4},
+        {"ERASE DIRECTORY", 21, 21},
+        {"CHANGE DIRECTORY", 21, 39},
+        {"RETURN MAIN MENU", 21, 58},
+    },
+    BarDirection::kHorizontal,
+    15,
+    0,
+    {},
+    true,
+};
+
+// Each entry takes 18 columns, four to a row, so a listing never reaches
+// the strip at columns 73-80 that is redrawn after it.
+constexpr int kEntriesPerRow = 4;
+
+std::string ListingEntry(const DirEntry& e) {
+  std::string base = e.name, ext;
+  if (const auto dot = e.name.find('.'); dot != std::string::npos) {
+    base = e.name.substr(0, dot);
+    ext = e.name.substr(dot + 1);
+  }
+  base.resize(8, ' ');
+  ext.resize(3, ' ');
+  std::string out = base + (ext == "   " ? " " : ".") + ext + (e.directory ? "<DIR> " : "      ");
+  return out;
+}
+
+}  // namespace
+
+void MenuProgram::DirectoryListing(bool dataFiles) {
+  const std::string address = drivePrefix_ + "\\" + directoryPrefix_;
+  con_.Color(15, 0);
+  con_.At(2, 3, dataFiles ? address + " DATA FILES" : address);
+  con_.Window(3, 18);
+  con_.Cls();
+  con_.Locate(3, 1);
+  // The listing runs without a recovery handler; a directory that cannot
+  // be listed shows the failure in the window instead of stopping KVMENU.
+  try {
+    const auto entries = m_.disk.List(address + "*.*");
+    std::string row;
+    int inRow = 0;
+    for (const auto& e : entries) {
+      row += ListingEntry(e);
+      if (++inRow == kEntriesPerRow) {
+        con_.PrintLine(row);
+        row.clear();
+        inRow = 0;
+      }
+    }
+    if (inRow > 0) con_.PrintLine(row);
+    con_.PrintLine(NumberItem(static_cast<long>(m_.disk.FreeBytes(address))) + "BYTES FREE");
+  } catch (const DosError& e) {
+    con_.PrintLine("ERROR " + NumberText(e.code) + " IN LINE" + NumberText(1));
+  }
+  con_.FullWindow();
+  con_.Print("~X:S=LOAD100,(3,73),(18,80),(3,73)/");
+}
+
+MenuProgram::Place MenuProgram::DirectoryScreen() {
+  con_.Color(15, 0);
+  con_.Locate(1, 1);
+  con_.Cls();
+  con_.Print("~X:S=DIR01/");
+  DirectoryListing(false);
+  const BarChoice choice = RunBarMenu(con_, kDirectoryMenu);
+  switch (choice.item) {
+    case 1:
+      con_.Print("~X:S=DIR02,(7,1),(12,80),(19,1)/");
+      return RunOperation(Operation::kMake);
+    case 2:
+      con_.Print("~X:S=DIR02,(13,1),(18,80),(19,1)/");
+      return RunOperation(Operation::kErase);
+    case 3:
+      con_.Print("~X:S=DIR02,(1,1),(6,80),(19,1)/");
+      return RunOperation(Operation::kChange);
+    default:
+      return WayBack();
+  }
+}
+
+bool MenuProgram::ReadDirectoryName(Operation op, bool& helpShown) {
+  con_.Color(4, 15);
+  con_.At(21, 24, drivePrefix_);
+  con_.PrintLine();
+  con_.Color(15, 0);
+  if (op == Operation::kChange) heldDirectory_.clear();
+  FieldEditor editor(con_, editor_variants::kMenu);
+  int endFlag = 1;
+  const EditOutcome out = editor.Edit(21, 28, 25, endFlag, fieldResult_);
+  if (out.how == EditEnd::kOwnKey) {
+    DirectoryHelp();
+    helpShown = true;
+    return false;
+  }
+  // End abandons the operation: acting on whatever an older entry left in
+  // the field would make or erase a directory the user never named here.
+  if (out.how == EditEnd::kEnd) return false;
+  if (!fieldResult_.empty()) heldDirectory_ = fieldResult_;
+  return true;
+}
+
+void MenuProgram::DirectoryHelp() {
+  con_.Print("~X:B=#1/");
+  con_.Print("~X:S=005,(1,52),(19,80),(1,45)/");
+  m_.keyboard.Wait();
+  con_.Print("~X:S=#1/");
+}
+
+MenuProgram::Place MenuProgram::RunOperation(Operation op) {
+  operation_ = op;
+  for (;;) {
+    bool helpShown = false;
+    if (!ReadDirectoryName(op, helpShown)) {
+      if (helpShown) continue;  // the same operation afresh
+      heldDirectory_.clear();
+      return Place::kDirectoryScreen;
+    }
+    const std::string target = drivePrefix_ + "\\" + heldDirectory_;
+    if (op == Operation::kChange) {
+      state_.DataPath() = heldDirectory_;
+      directoryPrefix_ = state_.DirectoryPrefix();
+      heldDirectory_.clear();
+      return Place::kDirectoryScreen;
+    }
+    try {
+      if (op == Operation::kMake)
+        m_.disk.MakeDir(target);
+      else
+        m_.disk.RemoveDir(target);
+      heldDirectory_.clear();
+    } catch (const DosError& failure) {
+      DirectoryFailure(failure, op);
+    }
+    return Place::kDirectoryScreen;
+  }
+}
+
+MenuProgram::Place MenuProgram::WayBack() {
+  operation_ = Operation::kNone;
+  con_.Print("~X:S=MISC,(1,41),(9,80),(14,20)/");
+  for (;;) {
+    const Key k = m_.keyboard.Wait();
+    if (k.IsLetter('N')) break;
+    if (!k.IsLetter('Y')) continue;
+    try {
+      WriteConfigRecord(m_.disk, state_.DataDrive(), state_.DataPath());
+    } catch (const DosError&) {
+      // Nothing to tell: the record read back below shows what is stored.
+    }
+    ReadConfigRecord(m_.disk, state_.DataDrive(), state_.DataPath());
+    heldDirectory_ = state_.DataPath();
+    DerivePrefixes();
+    break;
+  }
+  return Place::kMainMenu;
+}
+
+MenuProgram::Place MenuProgram::FileListing() {
+  for (;;) {
+    con_.Color(15, 0);
+    con_.Locate(1, 1);
+    con_.Cls();
+    con_.Print("~X:S=LOAD100/");
+    DirectoryListing(true);
+    for (;;) {
+      const Key k = m_.keyboard.Wait();
+      if (k.IsChar('0')) return Place::kMainMenu;
+      if (k == keys::kEnter) break;
+    }
+  }
+}
+
+// Placeholder until the directory failure table is in place: the operation
+// simply comes back to the directory screen.
+void MenuProgram::DirectoryFailure(const DosError&, Operation) { heldDirectory_.clear(); }
