@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/bar_menu.h"
+#include "common/disk_checks.h"
 #include "common/number_format.h"
 #include "common/recovery_tables.h"
 #include "common/startup.h"
@@ -287,13 +288,6 @@ void NotesProgram::CloseAll() {
 
 std::string NotesProgram::MessageFilePath(const std::string& name) const { return address_ + name + kExtension; }
 
-// The probe's own handler takes any failure to mean that the drive cannot
-// be used now, and goes back to the menu.
-void NotesProgram::DriveProbe() {
-  recovery_.Install(&probeHandler_);
-  recovery_.Step(kProbeStep, [&] { m_.disk.CreateEmpty(address_ + "INTAL.MSG"); });
-}
-
 void NotesProgram::Listing(const char* stripCommand) {
   std::vector<DirEntry> entries;
   std::uint64_t freeBytes = 0;
@@ -395,7 +389,7 @@ NotesProgram::Place NotesProgram::Load() {
   con_.Color(0, 15);
   Show(22, 56, std::string(11, ' '));
   con_.Color(10, 0);
-  DriveProbe();
+  DriveProbe(recovery_, m_.disk, address_ + std::string(kMessageProbeFile), kProbeStep, &probeHandler_);
   con_.Color(14, 0);
   recovery_.Install(&loadHandler_);
   CloseAll();
@@ -431,7 +425,7 @@ NotesProgram::Place NotesProgram::Save() {
   con_.Color(14, 0);
   ShowFilesHeading();
   con_.Color(10, 0);
-  DriveProbe();
+  DriveProbe(recovery_, m_.disk, address_ + std::string(kMessageProbeFile), kProbeStep, &probeHandler_);
   con_.Color(14, 0);
   recovery_.Install(&saveHandler_);
   CloseAll();

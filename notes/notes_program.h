@@ -41,7 +41,6 @@ class NotesProgram {
   // The name typed at the load or save prompt, or the place the user goes
   // to instead; an empty name starts over at `startOver`.
   std::variant<std::string, Place> NameField(Place startOver);
-  void DriveProbe();
   void Listing(const char* stripCommand);
   void ReadMessageFile(const std::string& name);
   void WriteMessageFile(const std::string& name);
@@ -65,6 +64,7 @@ class NotesProgram {
   Recovery recovery_;
   const Handler loadHandler_;
   const Handler saveHandler_;
+  // Any failure of the drive probe means the drive cannot be used now.
   const Handler probeHandler_;
   std::string address_;   // "B:\MAIL\", fixed at start
   std::string fileName_;  // the message file concerned, for the handlers
