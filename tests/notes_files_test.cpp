@@ -53,7 +53,7 @@ TEST_F(Notes, EmptyMessagesMakeEightyNineBytes) {
   EXPECT_EQ(bytes.substr(0, 5), std::string(" 1 \r\n"));
 }
 
-TEST_F(Notes, SaveScreenShowsAddressPromptProgressAndListing) {
+TEST_F(Notes, SaveScreenShowsAddressPromptAndListing) {
   WriteMsg("OLDER.MSG", FileOfLines(43));
   Choose(kSaveItem).Type("NEWER");
   EXPECT_EQ(Play(), kStillWaiting);
@@ -283,6 +283,14 @@ TEST_F(Notes, PrinterFaultWhileSavingWaitsForTheSpaceBarAndTriesAgain) {
   EXPECT_EQ(Play(), kStillWaiting);
   EXPECT_TRUE(Contains(Log(), "~X:S=004,(1,1),(8,51),(10,15)/"));
   EXPECT_EQ(ReadMsg("RETRY.MSG"), MessageFile(*this)) << "the failed line is written once, after the retry";
+  // The box saved the screen of the save under way in buffer 1.
+  ASSERT_TRUE(machine.buffer1.has_value());
+  Display saved;
+  saved.SetCells(*machine.buffer1);
+  EXPECT_EQ(saved.Text(22, 10, 39), "FILE BEING SAVED TO DISK FILE RETRY.MSG");
+  EXPECT_EQ(saved.At(22, 10).fg, 0);
+  EXPECT_EQ(saved.At(22, 10).bg, 15);
+  EXPECT_EQ(saved.Text(18, 30, 16), " PLEASE STAND BY");
 }
 
 TEST_F(Notes, DeviceTimeoutWhileSavingShowsItsBoxThenTheMenu) {
