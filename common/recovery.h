@@ -1,11 +1,22 @@
 // Recovery handlers: what a program does when a disk, printer or memory
 // operation fails. A handler is a table from failure code to a reaction.
+//
+// A program:
+//   - keeps its handlers as members, built once from recovery_tables.h with
+//     the numbers of its own places (`recovery_tables::EntryMain({...})`);
+//   - builds one Recovery with a RecoveryContext of callbacks that read its
+//     drive prefix, file name and so on at the moment of a failure;
+//   - installs a handler with Install(&handler); it stays active until
+//     another is installed (the handler must outlive its installation);
+//   - runs every operation that may fail as Step(number, lambda): retry and
+//     skip are carried out there, and a resume throws ResumeAt out of it;
+//   - catches ResumeAt in its loop of places and goes on at `place`.
 #pragma once
 
 #include <functional>
 #include <string>
-#include <vector>
 
+#include "common/recovery_handler.h"
 #include "platform/dos_error.h"
 #include "screenmgr/console.h"
 
@@ -16,16 +27,19 @@ struct ResumeAt {
 };
 
 // What the reaction needs to know about the program at the moment of the
-// failure: the texts some messages put in front.
+// failure. Every member may be left empty: an empty text reads as "", an
+// empty action does nothing.
 struct RecoveryContext {
-  std::function<std::string()> drivePrefix;  // "B:"
-  std::function<std::string()> fileName;     // the file concerned, as typed
-  std::function<void()> closeAll;            // close every file the program has open
+  std::function<std::string()> drivePrefix = {};      // "B:"
+  std::function<std::string()> directoryPrefix = {};  // "MAIL\" or ""
+  std::function<std::string()> fileName = {};         // the file concerned, as typed
+  std::function<std::string()> operationCode = {};    // KVMENU: "1", "2", "3" or ""
+  std::function<void()> closeAll = {};                // close every file the program has open
+  std::function<void()> closeWrittenFile = {};
+  std::function<void()> closePrinter = {};
+  std::function<void()> emptyFileName = {};
+  std::function<void()> emptyHeldDirectory = {};
 };
-
-// The handler mechanism; the tables themselves live beside it as data.
-// See recovery.cpp and recovery_tables.h for the reaction pieces.
-struct Handler;
 
 class Recovery {
  public:
@@ -40,6 +54,15 @@ class Recovery {
   void Step(int stepNumber, const std::function<void()>& step);
 
  private:
+  Ending::Kind React(const Handler& handler, int code, int stepNumber);
+  Ending::Kind Finish(const Ending& ending, int code, int stepNumber);
+  void Run(const std::vector<Piece>& list, int code, int stepNumber);
+  void Run(const Piece& piece, int code, int stepNumber);
+  void WaitKey(bool spaceOnly);
+  void Call(Hook hook);
+  std::string Resolve(const Text& text) const;
+  void Write(const pieces::Say& say);
+
   Console& con_;
   RecoveryContext context_;
   const Handler* active_ = nullptr;

@@ -43,7 +43,7 @@ std::string ListingEntry(const DirEntry& e) {
 void MenuProgram::DirectoryListing(bool dataFiles) {
   const std::string address = drivePrefix_ + "\\" + directoryPrefix_;
   con_.Color(15, 0);
-  con_.At(2, 3, dataFiles ? address + " DATA FILES" : address);
+  con_.TextAt(2, 3, dataFiles ? address + " DATA FILES" : address);
   con_.Window(3, 18);
   con_.Cls();
   con_.Locate(3, 1);
@@ -56,15 +56,19 @@ void MenuProgram::DirectoryListing(bool dataFiles) {
     for (const auto& e : entries) {
       row += ListingEntry(e);
       if (++inRow == kEntriesPerRow) {
-        con_.PrintLine(row);
+        con_.Text(row);
+        m_.display.NewLine();
         row.clear();
         inRow = 0;
       }
     }
-    if (inRow > 0) con_.PrintLine(row);
-    con_.PrintLine(NumberItem(static_cast<long>(m_.disk.FreeBytes(address))) + "BYTES FREE");
+    if (inRow > 0) {
+      con_.Text(row);
+      m_.display.NewLine();
+    }
+    con_.Text(NumberItem(static_cast<long>(m_.disk.FreeBytes(address))) + "BYTES FREE");
   } catch (const DosError& e) {
-    con_.PrintLine("ERROR " + NumberText(e.code) + " IN LINE" + NumberText(1));
+    con_.Text("ERROR " + NumberText(e.code) + " IN LINE" + NumberText(1));
   }
   con_.FullWindow();
   con_.Print("~X:S=LOAD100,(3,73),(18,80),(3,73)/");
@@ -72,6 +76,7 @@ void MenuProgram::DirectoryListing(bool dataFiles) {
 
 MenuProgram::Place MenuProgram::DirectoryScreen() {
   con_.Color(15, 0);
+  recovery_.Install(nullptr);
   con_.Locate(1, 1);
   con_.Cls();
   con_.Print("~X:S=DIR01/");
@@ -94,7 +99,7 @@ MenuProgram::Place MenuProgram::DirectoryScreen() {
 
 bool MenuProgram::ReadDirectoryName(Operation op, bool& helpShown) {
   con_.Color(4, 15);
-  con_.At(21, 24, drivePrefix_);
+  con_.TextAt(21, 24, drivePrefix_);
   con_.PrintLine();
   con_.Color(15, 0);
   if (op == Operation::kChange) heldDirectory_.clear();
@@ -122,6 +127,7 @@ void MenuProgram::DirectoryHelp() {
 
 MenuProgram::Place MenuProgram::RunOperation(Operation op) {
   operation_ = op;
+  recovery_.Install(&directoryFailures_);
   for (;;) {
     bool helpShown = false;
     if (!ReadDirectoryName(op, helpShown)) {
@@ -137,19 +143,23 @@ MenuProgram::Place MenuProgram::RunOperation(Operation op) {
       return Place::kDirectoryScreen;
     }
     try {
-      if (op == Operation::kMake)
-        m_.disk.MakeDir(target);
-      else
-        m_.disk.RemoveDir(target);
+      recovery_.Step(op == Operation::kMake ? 1 : 2, [&] {
+        if (op == Operation::kMake)
+          m_.disk.MakeDir(target);
+        else
+          m_.disk.RemoveDir(target);
+      });
       heldDirectory_.clear();
-    } catch (const DosError& failure) {
-      DirectoryFailure(failure, op);
+    } catch (const ResumeAt&) {
+      // The failure handling has shown what went wrong; the directory
+      // screen follows as after a successful operation.
     }
     return Place::kDirectoryScreen;
   }
 }
 
 MenuProgram::Place MenuProgram::WayBack() {
+  recovery_.Install(nullptr);
   operation_ = Operation::kNone;
   con_.Print("~X:S=MISC,(1,41),(9,80),(14,20)/");
   for (;;) {
@@ -172,6 +182,7 @@ MenuProgram::Place MenuProgram::WayBack() {
 MenuProgram::Place MenuProgram::FileListing() {
   for (;;) {
     con_.Color(15, 0);
+    recovery_.Install(nullptr);
     con_.Locate(1, 1);
     con_.Cls();
     con_.Print("~X:S=LOAD100/");
@@ -184,6 +195,3 @@ MenuProgram::Place MenuProgram::FileListing() {
   }
 }
 
-// Placeholder until the directory failure table is in place: the operation
-// simply comes back to the directory screen.
-void MenuProgram::DirectoryFailure(const DosError&, Operation) { heldDirectory_.clear(); }

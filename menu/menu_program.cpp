@@ -4,6 +4,7 @@
 
 #include "common/bar_menu.h"
 #include "common/config_record.h"
+#include "common/recovery_tables.h"
 #include "common/startup.h"
 #include "platform/dos_error.h"
 
@@ -32,7 +33,31 @@ constexpr const char* kHandOverPanel = "~X:S=006,(1,1),(6,51),(12,15)/";
 
 }  // namespace
 
-MenuProgram::MenuProgram(Machine& machine) : m_(machine), con_(machine), state_(machine.common) {}
+namespace {
+// Where the directory failure handling resumes.
+constexpr int kDirectoryScreenPlace = 1;
+}  // namespace
+
+MenuProgram::MenuProgram(Machine& machine)
+    : m_(machine),
+      con_(machine),
+      state_(machine.common),
+      recovery_(con_,
+                RecoveryContext{
+                    .drivePrefix = [this] { return drivePrefix_; },
+                    .directoryPrefix = [this] { return directoryPrefix_; },
+                    .operationCode =
+                        [this] {
+                          switch (operation_) {
+                            case Operation::kMake: return std::string("1");
+                            case Operation::kErase: return std::string("2");
+                            case Operation::kChange: return std::string("3");
+                            default: return std::string();
+                          }
+                        },
+                    .emptyHeldDirectory = [this] { heldDirectory_.clear(); },
+                }),
+      directoryFailures_(recovery_tables::MenuDirectory({.directoryScreen = kDirectoryScreenPlace})) {}
 
 std::string RunMenu(Machine& machine) { return MenuProgram(machine).Run(); }
 
@@ -110,7 +135,7 @@ bool MenuProgram::DriveProbe() {
 void MenuProgram::DriveProblem() {
   con_.Print("~X:S=004,(9,1),(21,51),(11,15)/");
   con_.Color(0, 15);
-  con_.At(14, 32, drivePrefix_ + "\\" + directoryPrefix_);
+  con_.TextAt(14, 32, drivePrefix_ + "\\" + directoryPrefix_);
   con_.Color(15, 0);
   while (m_.keyboard.Wait() != keys::kEnter) {
   }
@@ -158,12 +183,12 @@ MenuProgram::Place MenuProgram::DriveQuestion() {
 
 void MenuProgram::WriteStatus() {
   con_.Color(4, 15);
-  con_.At(16, 49, drivePrefix_ + "\\" + directoryPrefix_);
-  con_.At(20, 46, state_.CardMessageFlag());
-  con_.At(20, 58, state_.ReplyMessageFlag());
-  con_.At(20, 69, state_.PermitStampFlag());
-  con_.At(22, 45, state_.ReturnAddressFlag());
-  con_.At(22, 70, state_.ReplyAddressFlag());
+  con_.TextAt(16, 49, drivePrefix_ + "\\" + directoryPrefix_);
+  con_.TextAt(20, 46, state_.CardMessageFlag());
+  con_.TextAt(20, 58, state_.ReplyMessageFlag());
+  con_.TextAt(20, 69, state_.PermitStampFlag());
+  con_.TextAt(22, 45, state_.ReturnAddressFlag());
+  con_.TextAt(22, 70, state_.ReplyAddressFlag());
 }
 
 // A program that could not be started is named once, over the menu it
@@ -171,9 +196,9 @@ void MenuProgram::WriteStatus() {
 void MenuProgram::ShowLaunchFailure() {
   if (m_.launchFailure.empty()) return;
   con_.Color(15, 4);
-  con_.At(25, 1, std::string(80, ' '));
+  con_.TextAt(25, 1, std::string(80, ' '));
   const std::string text = " " + m_.launchFailure + " COULD NOT BE STARTED - IT IS MISSING OR NOT EXECUTABLE ";
-  con_.At(25, static_cast<int>(40 - text.size() / 2 + 1), text);
+  con_.TextAt(25, static_cast<int>(40 - text.size() / 2 + 1), text);
   m_.launchFailure.clear();
 }
 
@@ -215,14 +240,14 @@ MenuProgram::Place MenuProgram::MainMenu() {
 
 bool MenuProgram::PrintTypeQuestion() {
   con_.Print("~X:S=TYP,(1,1),(16,59),(8,11)/");
-  con_.At(19, 38, state_.ReturnAddressFlag());
-  con_.At(21, 38, state_.ReturnAddressFlag());
-  con_.At(19, 49, state_.PermitStampFlag());
-  con_.At(21, 49, state_.PermitStampFlag());
-  con_.At(19, 63, state_.CardMessageFlag());
-  con_.At(21, 63, state_.CardMessageFlag());
-  con_.At(22, 38, state_.ReplyAddressFlag());
-  con_.At(22, 63, state_.ReplyMessageFlag());
+  con_.TextAt(19, 38, state_.ReturnAddressFlag());
+  con_.TextAt(21, 38, state_.ReturnAddressFlag());
+  con_.TextAt(19, 49, state_.PermitStampFlag());
+  con_.TextAt(21, 49, state_.PermitStampFlag());
+  con_.TextAt(19, 63, state_.CardMessageFlag());
+  con_.TextAt(21, 63, state_.CardMessageFlag());
+  con_.TextAt(22, 38, state_.ReplyAddressFlag());
+  con_.TextAt(22, 63, state_.ReplyMessageFlag());
   for (;;) {
     const Key k = m_.keyboard.Wait();
     if (k.IsExt()) continue;

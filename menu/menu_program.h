@@ -5,6 +5,8 @@
 #include <string>
 
 #include "common/common_state.h"
+#include "common/recovery.h"
+#include "common/recovery_handler.h"
 #include "platform/dos_error.h"
 #include "platform/machine.h"
 #include "screenmgr/console.h"
@@ -39,7 +41,6 @@ class MenuProgram {
   // Reads the directory name; false when the operation is not to go on.
   bool ReadDirectoryName(Operation op, bool& helpShown);
   void DirectoryHelp();
-  void DirectoryFailure(const DosError& failure, Operation op);
   Place WayBack();
 
   void DerivePrefixes();
@@ -55,6 +56,9 @@ class MenuProgram {
   // The field editor's result: End leaves it as the previous entry left it.
   std::string fieldResult_;
   Operation operation_ = Operation::kNone;
+  // Armed by make, erase and change; off everywhere else in KVMENU.
+  Recovery recovery_;
+  const Handler directoryFailures_;
   std::string next_;
   bool leaving_ = false;
 };

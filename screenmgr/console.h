@@ -21,6 +21,13 @@ class Console {
     m_.display.Locate(row, col);
     manager_.Feed(text);
   }
+  // Variable text (typed names, stored values) goes straight to the
+  // display: a value holding "~X:" must show as typed, never draw a screen.
+  void Text(std::string_view text) { m_.display.Write(text); }
+  void TextAt(int row, int col, std::string_view text) {
+    m_.display.Locate(row, col);
+    m_.display.Write(text);
+  }
   void Locate(int row, int col) { m_.display.Locate(row, col); }
   void Color(int fg) { m_.display.Color(fg); }
   void Color(int fg, int bg) { m_.display.Color(fg, bg); }

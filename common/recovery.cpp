@@ -1,0 +1,193 @@
+// Carries out a handler's reaction piece by piece, then its ending.
+// A failure inside a reaction is never handed to the handler again.
+#include "common/recovery.h"
+
+#include "common/number_format.h"
+
+namespace {
+
+constexpr int kRefusalHz = 37;
+
+template <class... F>
+struct Overload : F... {
+  using F::operator()...;
+};
+
+std::string Ask(const std::function<std::string()>& f) { return f ? f() : std::string(); }
+
+}  // namespace
+
+const Reaction& Handler::For(int code) const {
+  for (const auto& row : rows)
+    for (int c : row.codes)
+      if (c == code) return row.reaction;
+  return other;
+}
+
+Reaction reaction::React(std::vector<Piece> shown, Then then) {
+  shown.insert(shown.end(), then.pieces.begin(), then.pieces.end());
+  return {std::move(shown), std::move(then.ending)};
+}
+
+Recovery::Recovery(Console& console, RecoveryContext context) : con_(console), context_(std::move(context)) {}
+
+void Recovery::Step(int stepNumber, const std::function<void()>& step) {
+  for (;;) {
+    const Handler* handler = nullptr;
+    int code = 0;
+    try {
+      step();
+      return;
+    } catch (const DosError& e) {
+      if (!active_) throw;
+      handler = active_;
+      code = e.code;
+    }
+    if (React(*handler, code, stepNumber) == Ending::Kind::kSkip) return;
+  }
+}
+
+Ending::Kind Recovery::React(const Handler& handler, int code, int stepNumber) {
+  // A failure in the middle of a listing leaves a narrowed text window; the
+  // reaction's messages and clears are meant for the whole screen.
+  Display& display = con_.machine().display;
+  if (display.WindowTop() != 1 || display.WindowBottom() != kScreenRows) {
+    const int row = display.Row();
+    const int col = display.Col();
+    con_.FullWindow();
+    con_.Locate(row, col);
+  }
+  Run(handler.entry, code, stepNumber);
+  const Reaction& reaction = handler.For(code);
+  Run(reaction.pieces, code, stepNumber);
+  return Finish(reaction.ending, code, stepNumber);
+}
+
+Ending::Kind Recovery::Finish(const Ending& ending, int code, int stepNumber) {
+  switch (ending.kind) {
+    case Ending::Kind::kRetry:
+    case Ending::Kind::kSkip:
+      return ending.kind;
+    case Ending::Kind::kResume:
+      throw ResumeAt{ending.place};
+    case Ending::Kind::kAskKey:
+      break;
+  }
+  Machine& m = con_.machine();
+  for (;;) {
+    const Key k = m.keyboard.Wait();
+    for (const auto& answer : ending.answers) {
+      if (k.IsExt() || answer.keys.find(static_cast<char>(k.ch)) == std::string::npos) continue;
+      Run(answer.pieces, code, stepNumber);
+      return Finish(answer.ending, code, stepNumber);
+    }
+    m.speaker.Beep();
+  }
+}
+
+// The reaction exists to tell the user and to reach its ending; a piece
+// that fails (a close-all on a drive that has gone away) is left out rather
+// than reacted to again, which could repeat for ever. The ending still
+// follows, so the program goes on from a known place, and files are never
+// left half written because every save replaces its file only on Close.
+void Recovery::Run(const std::vector<Piece>& list, int code, int stepNumber) {
+  for (const auto& piece : list) {
+    try {
+      Run(piece, code, stepNumber);
+    } catch (const DosError&) {
+    }
+  }
+}
+
+void Recovery::Run(const Piece& piece, int code, int stepNumber) {
+  Machine& m = con_.machine();
+  std::visit(Overload{
+                 [&](const pieces::Tone& p) { m.speaker.Tone(kRefusalHz, p.ticks); },
+                 [&](const pieces::Clear&) { con_.Cls(); },
+                 [&](const pieces::Colours& p) { con_.Color(p.fg, p.bg); },
+                 [&](const pieces::Cursor& p) { con_.Locate(p.at.row, p.at.col); },
+                 [&](const pieces::Say& p) { Write(p); },
+                 [&](const pieces::ErrorLine& p) {
+                   if (p.at) con_.Locate(p.at->row, p.at->col);
+                   m.display.Write("ERROR " + NumberText(code) + p.inLine + NumberText(stepNumber));
+                 },
+                 [&](const pieces::Pause& p) { m.clock.Pause(p.seconds); },
+                 [&](const pieces::WaitKey& p) { WaitKey(p.spaceOnly); },
+                 [&](const pieces::Command& p) { con_.Print(p.text); },
+                 [&](const pieces::OperationBox& p) {
+                   const std::string op = Ask(context_.operationCode);
+                   if (op == "1") con_.Print(p.make);
+                   if (op == "2") con_.Print(p.erase);
+                   if (op == "3") con_.Print(p.change);
+                 },
+                 [&](const pieces::Do& p) { Call(p.hook); },
+                 [&](const pieces::Dialog& p) {
+                   if (p.colours) con_.Color(p.colours->fg, p.colours->bg);
+                   for (const auto& line : p.lines) Write(line);
+                   WaitKey(p.spaceOnly);
+                   if (!p.blankAfter) return;
+                   for (const auto& line : p.lines) {
+                     if (line.at) con_.Locate(line.at->row, line.at->col);
+                     m.display.Write(std::string(Resolve(line.text).size(), ' '));
+                   }
+                 },
+             },
+             piece);
+}
+
+void Recovery::WaitKey(bool spaceOnly) {
+  Keyboard& keyboard = con_.machine().keyboard;
+  Key k = keyboard.Wait();
+  while (spaceOnly && !(k == keys::kSpace)) k = keyboard.Wait();
+}
+
+void Recovery::Call(Hook hook) {
+  const std::function<void()>* f = nullptr;
+  switch (hook) {
+    case Hook::kCloseAll:
+      f = &context_.closeAll;
+      break;
+    case Hook::kCloseWrittenFile:
+      f = &context_.closeWrittenFile;
+      break;
+    case Hook::kClosePrinter:
+      f = &context_.closePrinter;
+      break;
+    case Hook::kEmptyFileName:
+      f = &context_.emptyFileName;
+      break;
+    case Hook::kEmptyHeldDirectory:
+      f = &context_.emptyHeldDirectory;
+      break;
+  }
+  if (f && *f) (*f)();
+}
+
+std::string Recovery::Resolve(const Text& text) const {
+  std::string out;
+  for (const auto& part : text.parts) {
+    if (const auto* s = std::get_if<std::string>(&part)) {
+      out += *s;
+      continue;
+    }
+    switch (std::get<Value>(part)) {
+      case Value::kDrivePrefix:
+        out += Ask(context_.drivePrefix);
+        break;
+      case Value::kDirectoryPrefix:
+        out += Ask(context_.directoryPrefix);
+        break;
+      case Value::kFileName:
+        out += Ask(context_.fileName);
+        break;
+    }
+  }
+  return out;
+}
+
+// Straight to the display: a file name the user typed is shown, never
+// interpreted as a screen command.
+void Recovery::Write(const pieces::Say& say) {
+  if (say.at) con_.Locate(say.at->row, say.at->col);
+  con_.machine().display.Write(Resolve(say.text));
+}

@@ -1,0 +1,68 @@
+// Every recovery handler of the suite as data, one function per handler.
+// A program passes the numbers of its own places and installs the result.
+//
+// Places are the program's own small numbers; each table resumes only at
+// the places named in its struct. The program builds its handlers once,
+// keeps them as members and installs them by address:
+//
+//   enum Place { kStart, kAddExisting, ... };
+//   const Handler mainHandler_ = recovery_tables::EntryMain({.programStart = kStart,
+//                                                            .addExisting = kAddExisting});
+//   recovery_.Install(&mainHandler_);
+//
+// Where a table says "resume at the beginning of the save" (a full disk) the
+// reaction ends in a retry: the program runs its whole save as one step, so
+// the retry starts the save from its beginning with the same records, and
+// the operation that asked for the save goes on after it as after success.
+#pragma once
+
+#include "common/recovery_handler.h"
+
+namespace recovery_tables {
+
+struct EntryPlaces {
+  int programStart;  // the start screen, drawn as at the hand-over
+  int addExisting;   // beginning of "add to an existing file": write test, probe, prompt
+};
+// KVENTRY: active from the program's start.
+Handler EntryMain(const EntryPlaces& places);
+// KVENTRY: installed by the write test for its duration.
+Handler EntryWriteTest(int programStart);
+
+struct FindPlaces {
+  int programStart;  // restart: the start screen drawn anew
+  int startKeyWait;  // the start screen's wait for a key, without the drive line
+  int filePrompt;
+};
+// KVFIND: installed when a file phase begins.
+Handler FindMain(const FindPlaces& places);
+Handler FindWriteTest(int programStart);
+
+struct NotesPlaces {
+  int programStart;  // the menu drawn anew
+  int loadScreen;    // beginning of the load, which draws its screen anew
+  int saveScreen;
+};
+Handler NotesLoad(const NotesPlaces& places);
+Handler NotesSave(const NotesPlaces& places);
+// The drive probe's own handler: any failure gives the not-ready message.
+Handler NotesProbe(int programStart);
+
+struct HeadPlaces {
+  int programStart;  // the menu drawn anew
+  int libraryStart;  // the program's start by way of its library command
+  int loadScreen;
+  int saveScreen;
+};
+Handler HeadLoad(const HeadPlaces& places);
+Handler HeadSave(const HeadPlaces& places);
+Handler HeadProbe(int programStart);
+
+struct MenuPlaces {
+  int directoryScreen;
+};
+// KVMENU: armed by make, erase and change on the directory screen. The
+// context's operationCode picks the failure box.
+Handler MenuDirectory(const MenuPlaces& places);
+
+}  // namespace recovery_tables

@@ -1,0 +1,15 @@
+// Files with no name on any disk: the hand-over state and the held stderr
+// live in them, so they vanish with the last descriptor.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// A new empty anonymous file open for reading and writing. `inheritable`
+// keeps it open across exec. Throws std::runtime_error when none can be made.
+int MakeAnonymousFile(const char* name, bool inheritable);
+
+// Whole contents from the start; the offset is left at the end.
+std::string ReadAllFrom(int fd);
+// Replaces the whole contents and rewinds; false on a failed write.
+bool RewriteFile(int fd, std::string_view bytes);
