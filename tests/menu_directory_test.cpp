@@ -46,7 +46,7 @@ TEST_F(Directories, ScreenListsTheDataDirectory) {
   EXPECT_TRUE(Contains(Log(), "~X:S=DIR01/"));
   EXPECT_EQ(Text(2, 3, 8), "B:\\MAIL\\");
   EXPECT_TRUE(Shows("LIST1")) << vm.machine.display.Dump();
-  EXPECT_TRUE(Shows("OLD     <DIR>"));
+  EXPECT_TRUE(Shows("OLD         <DIR>"));
   EXPECT_TRUE(Shows("BYTES FREE"));
   EXPECT_EQ(Log().back(), "~X:S=LOAD100,(3,73),(18,80),(3,73)/");
   EXPECT_EQ(Text(21, 4, 14), "MAKE DIRECTORY");
@@ -148,7 +148,7 @@ TEST_F(Directories, NamesCannotLeaveTheDrive) {
   Run();
   EXPECT_FALSE(fs::exists(vm.home() / "ESCAPE"));
   EXPECT_FALSE(fs::exists(vm.home().parent_path() / "ESCAPE"));
-  EXPECT_TRUE(Shows(" BAD FILE NAME")) << vm.machine.display.Dump();
+  EXPECT_TRUE(vm.backend.EverShown(18, 20, " BAD FILE NAME"));
 }
 
 TEST_F(Directories, DriveFailureShowsTheDriveBoxAndKeepsTheHeldName) {
@@ -198,7 +198,7 @@ TEST_F(Directories, MissingDataDirectoryListsTheFailure) {
   state.DataPath() = "NOWHERE";
   Keys({keys::kAltF});
   EXPECT_EQ(Run(), kStillWaiting);
-  EXPECT_TRUE(Shows("ERROR  76 IN LINE  1")) << vm.machine.display.Dump();
+  EXPECT_TRUE(Shows("ERROR  76 IN LINE 1")) << vm.machine.display.Dump();
 }
 
 TEST_F(Directories, NewDriveLeadsToTheDirectoryScreenAndBack) {

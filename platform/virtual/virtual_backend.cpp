@@ -15,7 +15,20 @@ std::size_t VirtualBackend::KeysLeft() const {
   return n;
 }
 
+std::string Stop::Text(int row, int col, int length) const {
+  std::string out;
+  for (int i = 0; i < length && col + i <= kScreenCols; ++i) out += static_cast<char>(At(row, col + i).ch);
+  return out;
+}
+
+bool VirtualBackend::EverShown(int row, int col, std::string_view text) const {
+  for (const auto& s : stops)
+    if (s.Text(row, col, static_cast<int>(text.size())) == text) return true;
+  return false;
+}
+
 std::optional<Key> VirtualBackend::ReadKey(double) {
+  stops.push_back({false, 0, shown_});
   while (!script_.empty() && script_.front().idle) {
     now += script_.front().seconds;
     script_.pop_front();
@@ -37,6 +50,7 @@ void VirtualBackend::StartTone(int hz, int ticks, bool plainBeep) {
 }
 
 void VirtualBackend::Sleep(double seconds) {
+  stops.push_back({true, seconds, shown_});
   pauses.push_back(seconds);
   now += seconds;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <string>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,17 @@ struct ToneEvent {
   }
 };
 
+// The screen as the user saw it when the program stopped: at a pause or a
+// wait for a key. Tests read messages that a later clear removes from it.
+struct Stop {
+  bool pause;      // a pause; otherwise a wait for a key
+  double seconds;  // of the pause
+  CellGrid screen;
+
+  const Cell& At(int row, int col) const { return screen[(row - 1) * kScreenCols + col - 1]; }
+  std::string Text(int row, int col, int length) const;
+};
+
 class VirtualBackend : public Backend {
  public:
   // Plain keys, one per character.
@@ -35,7 +47,10 @@ class VirtualBackend : public Backend {
   void Idle(double seconds);
   std::size_t KeysLeft() const;
 
-  void Present(const Display&) override { ++presents; }
+  void Present(const Display& d) override {
+    ++presents;
+    shown_ = d.Cells();
+  }
   std::optional<Key> ReadKey(double waitSeconds) override;
   void DiscardKeys() override;
   void StartTone(int hz, int ticks, bool plainBeep) override;
@@ -53,6 +68,13 @@ class VirtualBackend : public Backend {
   int presents = 0;
   std::vector<ToneEvent> tones;
   std::vector<double> pauses;
+  std::vector<Stop> stops;
+
+  // The end of a run counts as a stop: what the user is left looking at.
+  void StopHere(const Display& d) { stops.push_back({false, 0, d.Cells()}); }
+  std::vector<double> Pauses() const { return pauses; }
+  // True when `text` stood at (row, col) at any stop.
+  bool EverShown(int row, int col, std::string_view text) const;
 
  private:
   struct Entry {
@@ -61,4 +83,5 @@ class VirtualBackend : public Backend {
     double seconds;
   };
   std::deque<Entry> script_;
+  CellGrid shown_{};
 };

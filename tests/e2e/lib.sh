@@ -5,12 +5,15 @@ set -u
 
 KV_BIN=${1:?usage: $0 BUILD_BIN_DIR}
 KV_BIN=$(cd "$KV_BIN" && pwd)
-KV_SOCKET="kv-e2e-$$"
+KV_SOCKET_BASE="kv-e2e-$$"
+KV_STARTS=0
+KV_SOCKET="$KV_SOCKET_BASE-0"
 KV_WORK=$(mktemp -d /tmp/kv-e2e.XXXXXX)
 KV_FAILED=0
 
 kv_cleanup() {
-  tmux -L "$KV_SOCKET" kill-server 2>/dev/null
+  local i
+  for ((i = 0; i <= KV_STARTS; i++)); do tmux -L "$KV_SOCKET_BASE-$i" kill-server 2>/dev/null; done
   rm -rf "$KV_WORK"
 }
 trap kv_cleanup EXIT
@@ -20,7 +23,11 @@ trap kv_cleanup EXIT
 kv_start() {
   local dir=$1
   shift
+  # Each start gets a server of its own: a server being killed may still
+  # answer on its socket for a moment.
   tmux -L "$KV_SOCKET" kill-server 2>/dev/null
+  KV_STARTS=$((KV_STARTS + 1))
+  KV_SOCKET="$KV_SOCKET_BASE-$KV_STARTS"
   tmux -L "$KV_SOCKET" -f /dev/null new-session -d -s kv -x 80 -y 25 -c "$dir" \
     "env TERM=xterm-256color $*; echo '[program ended]'; sleep 600"
   tmux -L "$KV_SOCKET" set-option -t kv status off >/dev/null
@@ -29,7 +36,7 @@ kv_start() {
 
 kv_keys() { tmux -L "$KV_SOCKET" send-keys -t kv "$@"; }
 
-kv_screen() { tmux -L "$KV_SOCKET" capture-pane -t kv -p; }
+kv_screen() { tmux -L "$KV_SOCKET" capture-pane -t kv -p 2>/dev/null; }
 
 # kv_row N: row N (1-25) of the pane.
 kv_row() { kv_screen | sed -n "${1}p"; }
@@ -44,8 +51,13 @@ kv_wait_for() {
   return 1
 }
 
-# kv_text ROW COL LEN: the text at a place of the pane.
-kv_text() { kv_row "$1" | cut -c"$2"-"$(($2 + $3 - 1))"; }
+# kv_text ROW COL LEN: the text at a place of the pane, counted in
+# characters (box glyphs are several bytes in UTF-8).
+kv_text() {
+  local line
+  line=$(kv_row "$1")
+  LC_ALL=C.UTF-8 bash -c 'l=$1; printf "%s" "${l:$2:$3}"' _ "$line" "$(($2 - 1))" "$3"
+}
 
 kv_check() {
   local what=$1

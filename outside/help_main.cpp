@@ -1,0 +1,5 @@
+// HELP on the terminal: started by KVMENU, hands back to it.
+#include "outside/outside_programs.h"
+#include "platform/terminal/program_main.h"
+
+int main(int argc, char** argv) { return RunProgram("HELP", RunHelp, argc, argv); }
