@@ -2,11 +2,11 @@
 # new source files are picked up without editing the build.
 
 # kv_library(name dir... DEPS libs...): a static library from every .cpp in
-# the folder except main.cpp.
+# the folder except the mains (main.cpp, main_NAME.cpp).
 function(kv_library name)
   cmake_parse_arguments(KV "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  list(FILTER sources EXCLUDE REGEX "/main(_[a-z0-9]+)?\\.cpp$")
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
