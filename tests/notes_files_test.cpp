@@ -25,11 +25,6 @@ std::string FileOfLines(int lines) {
   return bytes;
 }
 
-// The text at a place of a screen dump ("NN|" + 80 characters + "|" a row).
-std::string DumpText(const std::string& dump, int row, int col, std::size_t len) {
-  return dump.substr(static_cast<std::size_t>((row - 1) * 85 + 3 + col - 1), len);
-}
-
 TEST_F(Notes, SaveWritesTheCountLineAndBothMessagesExactly) {
   FillMessages("CARD ", "REPLY ");
   state.CardMessage(2) = "  \"QUOTED\", AND A COMMA";
@@ -168,7 +163,7 @@ TEST_F(Notes, DriveProbeFailureShowsNotReadyAndReturnsToTheMenu) {
   Choose(kLoadItem);
   EXPECT_EQ(Play(), kStillWaiting);
   ASSERT_EQ(backend.pauses, std::vector<double>{3});
-  EXPECT_EQ(DumpText(backend.pauseScreens[0], 17, 10, 27), "DISK OR DRIVE NOT READY....");
+  EXPECT_EQ(PauseStop(0).Text(17, 10, 27), "DISK OR DRIVE NOT READY....");
   EXPECT_TRUE(BarOn(9));
   EXPECT_FALSE(Contains(Log(), "~X:S=LOAD,(3,73),(18,80),(3,73)/")) << "no listing";
 }
@@ -247,7 +242,7 @@ TEST(NotesFailures, EachRowAMessageFileCanMeet) {
       }
       EXPECT_EQ(r.backend.pauses, c.pauses);
       if (!c.pauses.empty()) {
-        EXPECT_EQ(DumpText(r.backend.pauseScreens[0], 18, 20, c.message.size()), c.message);
+        EXPECT_EQ(r.PauseStop(0).Text(18, 20, static_cast<int>(c.message.size())), c.message);
       }
       if (c.backToPrompt) {
         EXPECT_EQ(CountOf(r.Log(), c.save ? "~X:S=SAVE/" : "~X:S=LOAD/"), 3) << "the screen drawn anew";
@@ -266,8 +261,8 @@ TEST_F(Notes, FullDiskWhileSavingKeepsTheOldFileWhole) {
   EXPECT_EQ(Play(), kStillWaiting);
   EXPECT_EQ(ReadMsg("KEEP.MSG"), "OLD CONTENT\r\n");
   ASSERT_EQ(backend.pauses, std::vector<double>{4});
-  EXPECT_NE(backend.pauseScreens[0].find("ERROR  61 IN LINE"), std::string::npos);
-  EXPECT_EQ(DumpText(backend.pauseScreens[0], 10, 15, 30), " RETURNING TO START OF PROGRAM");
+  EXPECT_EQ(PauseStop(0).Text(1, 1, 17), "ERROR  61 IN LINE");
+  EXPECT_EQ(PauseStop(0).Text(10, 15, 30), " RETURNING TO START OF PROGRAM");
   EXPECT_TRUE(BarOn(9));
 
   machine.disk.Faults().Clear();

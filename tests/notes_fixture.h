@@ -1,9 +1,10 @@
 // A test machine for KVNOTES: data drive B with the data directory MAIL,
-// keys by script, and the screen as it stood during every pause.
+// keys by script, and helpers that read the screen, tones and files.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,24 +15,6 @@
 #include "platform/virtual/virtual_machine.h"
 #include "tests/program_run.h"
 
-// A message shown just before a pause is gone by the time the program next
-// waits for a key; keeping the screen of each pause makes it checkable.
-class PauseRecorder : public VirtualBackend {
- public:
-  void Present(const Display& d) override {
-    VirtualBackend::Present(d);
-    shown_ = &d;
-  }
-  void Sleep(double seconds) override {
-    if (shown_) pauseScreens.push_back(shown_->Dump());
-    VirtualBackend::Sleep(seconds);
-  }
-  std::vector<std::string> pauseScreens;
-
- private:
-  const Display* shown_ = nullptr;
-};
-
 // A planned disk failure: `op` fails with `code` after `after` successes.
 inline Fault Failing(DeviceOp op, int code, int after = 0) {
   Fault f{op, code, after, 1, {}};
@@ -40,7 +23,7 @@ inline Fault Failing(DeviceOp op, int code, int after = 0) {
 
 class NotesRig {
  public:
-  NotesRig() : machine(backend, vm.home()), state(machine.common) {
+  NotesRig() : state(machine.common) {
     state.DataDrive() = "B";
     state.DataPath() = "MAIL";
     std::filesystem::create_directories(vm.File("B", "MAIL"));
@@ -87,9 +70,16 @@ class NotesRig {
     }
   }
 
-  VirtualMachine vm;  // home folder, drive folders and file helpers
-  PauseRecorder backend;
-  Machine machine;
+  // The screen as it stood during pause `n`, counted from 0.
+  const Stop& PauseStop(std::size_t n) const {
+    for (const Stop& s : backend.stops)
+      if (s.pause && n-- == 0) return s;
+    throw std::out_of_range("no such pause");
+  }
+
+  VirtualMachine vm;
+  VirtualBackend& backend = vm.backend;
+  Machine& machine = vm.machine;
   CommonState state;
 };
 

@@ -3,26 +3,17 @@
 # loaded back, and the flag shown in KVMENU after the return.
 source "$(dirname "$0")/lib.sh"
 
-# The text at ROW COL LEN counted in characters: box-drawing glyphs take
-# several bytes, so a byte count would slide along the row.
-export LC_ALL=C.UTF-8
-notes_text() {
-  local line
-  line=$(kv_row "$1")
-  printf '%s' "${line:$(($2 - 1)):$3}"
-}
-
 ws=$(kv_workspace notes B MAIL)
 kv_start "$ws" "$KV_BIN/KVMENU"
 kv_wait_for 'B:\MAIL\' 5
 kv_keys Enter
 kv_check "KVMENU hands over to the message menu" kv_wait_for 'B:\MAIL\ IS THE DEFAULT DATA ADDRESS' 5
-kv_check "the first item" kv_eq "$(notes_text 9 31 33)" "ENTER A NEW POST CARD MESSAGE...."
-kv_check "both flags start as NO" kv_eq "$(notes_text 23 55 2)/$(notes_text 23 68 2)" "NO/NO"
+kv_check "the first item" kv_eq "$(kv_text 9 31 33)" "ENTER A NEW POST CARD MESSAGE...."
+kv_check "both flags start as NO" kv_eq "$(kv_text 23 55 2)/$(kv_text 23 68 2)" "NO/NO"
 
 kv_keys Enter
 kv_check "the editing screen comes up" kv_wait_for "NOW WRITING THE" 5
-kv_check "the editing screen names the message" kv_eq "$(notes_text 10 4 12)" "CARD MESSAGE"
+kv_check "the editing screen names the message" kv_eq "$(kv_text 10 4 12)" "CARD MESSAGE"
 kv_keys -l 'HAPPY HOLIDAYS, "ALL"'
 kv_keys Enter IC
 kv_check "Ins asks for confirmation" kv_wait_for "ARE THE ABOVE ENTERIES CORRECT..? ..Y OR N..?" 5
@@ -47,7 +38,7 @@ kv_check "a load sets both flags to NO" kv_wait_for "CARD NO" 5
 
 kv_keys Up Enter
 kv_check "the way back shows KVMENU's menu" kv_wait_for "ENTER/EDIT MESSAGES" 5
-kv_check "KVMENU shows the card message flag" kv_eq "$(notes_text 20 46 2)" "NO"
+kv_check "KVMENU shows the card message flag" kv_eq "$(kv_text 20 46 2)" "NO"
 
 # Confirm once more and leave: KVMENU shows YES after the return.
 kv_keys Enter
@@ -58,6 +49,6 @@ kv_keys IC
 kv_wait_for "ARE THE ABOVE ENTERIES CORRECT" 5
 kv_keys Y Up Enter
 kv_check "the flag survives the hand-over" kv_wait_for "ENTER/EDIT MESSAGES" 5
-kv_check "KVMENU shows YES" kv_eq "$(notes_text 20 46 3)" "YES"
+kv_check "KVMENU shows YES" kv_eq "$(kv_text 20 46 3)" "YES"
 
 kv_finish
