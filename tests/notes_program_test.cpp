@@ -94,6 +94,17 @@ TEST_F(Notes, TypedLinesReplaceTheOldOnesAndBlankLinesKeepThem) {
   EXPECT_EQ(TonesOf(37, 10), 1);
 }
 
+TEST_F(Notes, ALineThatLooksLikeAScreenCommandIsShownAsText) {
+  state.ReplyMessage(4) = "~X:S=HELP1/";
+  Choose(2).Type("~X:S=003/\r").Enter(20);
+  EXPECT_EQ(Play(), kStillWaiting);
+  EXPECT_EQ(state.ReplyMessage(1), "~X:S=003/");
+  EXPECT_EQ(Text(3, 21, 9), "~X:S=003/");
+  EXPECT_EQ(Text(6, 21, 11), "~X:S=HELP1/");
+  EXPECT_FALSE(Contains(Log(), "~X:S=HELP1/"));
+  EXPECT_FALSE(Contains(Log(), "~X:S=003/"));
+}
+
 TEST_F(Notes, FirstLineTakes28CharactersAndTheOthers55) {
   Choose(1).Type(std::string(29, 'A')).Later().Enter().Type(std::string(56, 'B')).Later().Enter(20).Type("Y");
   EXPECT_EQ(Play(), kStillWaiting);
