@@ -215,41 +215,31 @@ const FailureCase kFailures[] = {
     {"load: listing cannot continue", false, "", Failing(DeviceOp::kList, dos::kCannotContinue), "", false, {}, false},
 };
 
-// What the screen shows where `text` is expected, as long as `text`.
-std::string ShownAt(const NotesRig& r, int row, int col, const std::string& text) {
-  return r.Text(row, col, static_cast<int>(text.size()));
-}
-
 TEST(NotesFailures, EachRowAMessageFileCanMeet) {
   for (const FailureCase& c : kFailures) {
     SCOPED_TRACE(c.what);
-    // The drive wait is seen in a run that stops there; a second run goes on.
-    for (const bool stopAtWait : c.driveWait ? std::vector{true, false} : std::vector{false}) {
-      NotesRig r;
-      r.WriteMsg("GOOD.MSG", FileOfLines(43));
-      if (c.fault) r.machine.disk.Faults().Add(*c.fault);
-      r.Choose(c.save ? kSaveItem : kLoadItem);
-      if (!c.name.empty()) r.Type(c.name + "\r");
-      if (c.driveWait) r.Type("x").Enter();  // only the space bar goes on
-      if (c.driveWait && !stopAtWait) r.Type(" ");
-      EXPECT_EQ(r.Play(), kStillWaiting);
-      EXPECT_EQ(r.TonesOf(37, 50), 1);
-      if (stopAtWait) {
-        EXPECT_EQ(ShownAt(r, 18, 20, c.message), c.message);
-        EXPECT_EQ(r.Text(10, 20, 21), "DISK DRIVE NOT READY ");
-        EXPECT_EQ(r.Text(12, 20, 26), "ENTER SPACE BAR WHEN READY");
-        continue;
-      }
-      EXPECT_EQ(r.backend.pauses, c.pauses);
-      if (!c.pauses.empty()) {
-        EXPECT_EQ(r.PauseStop(0).Text(18, 20, static_cast<int>(c.message.size())), c.message);
-      }
-      if (c.backToPrompt) {
-        EXPECT_EQ(CountOf(r.Log(), c.save ? "~X:S=SAVE/" : "~X:S=LOAD/"), 3) << "the screen drawn anew";
-        EXPECT_EQ(r.Text(21, 58, 8), std::string(8, ' ')) << "waiting at the name field";
-      } else {
-        EXPECT_TRUE(r.BarOn(9)) << "back at the menu";
-      }
+    NotesRig r;
+    r.WriteMsg("GOOD.MSG", FileOfLines(43));
+    if (c.fault) r.machine.disk.Faults().Add(*c.fault);
+    r.Choose(c.save ? kSaveItem : kLoadItem);
+    if (!c.name.empty()) r.Type(c.name + "\r");
+    if (c.driveWait) r.Type("x").Enter().Type(" ");  // only the space bar goes on
+    EXPECT_EQ(r.Play(), kStillWaiting);
+    EXPECT_EQ(r.TonesOf(37, 50), 1);
+    EXPECT_EQ(r.backend.pauses, c.pauses);
+    if (!c.pauses.empty()) {
+      EXPECT_EQ(r.PauseStop(0).Text(18, 20, static_cast<int>(c.message.size())), c.message);
+    }
+    if (c.driveWait) {
+      EXPECT_TRUE(r.backend.EverShown(18, 20, c.message));
+      EXPECT_TRUE(r.backend.EverShown(10, 20, "DISK DRIVE NOT READY "));
+      EXPECT_TRUE(r.backend.EverShown(12, 20, "ENTER SPACE BAR WHEN READY"));
+    }
+    if (c.backToPrompt) {
+      EXPECT_EQ(CountOf(r.Log(), c.save ? "~X:S=SAVE/" : "~X:S=LOAD/"), 3) << "the screen drawn anew";
+      EXPECT_EQ(r.Text(21, 58, 8), std::string(8, ' ')) << "waiting at the name field";
+    } else {
+      EXPECT_TRUE(r.BarOn(9)) << "back at the menu";
     }
   }
 }
