@@ -200,7 +200,12 @@ void NotesProgram::WriteLines(Message which) {
 
 void NotesProgram::ShowFilesHeading() { Show(2, 3, address_ + " MSG FILES"); }
 
-void NotesProgram::ShowStandBy() { Show(18, 30, " PLEASE STAND BY"); }
+void NotesProgram::ShowProgress(const std::string& what) {
+  con_.Color(14, 0);
+  Show(18, 30, " PLEASE STAND BY");
+  con_.Color(0, 15);
+  Show(22, 10, what + fileName_);
+}
 
 void NotesProgram::Show(int row, int col, const std::string& text) {
   m_.display.Locate(row, col);
@@ -287,6 +292,16 @@ void NotesProgram::CloseAll() {
 }
 
 std::string NotesProgram::MessageFilePath(const std::string& name) const { return address_ + name + kExtension; }
+
+// The probe runs under its own handler; the screen's own handler takes over
+// again for the listing and the file.
+void NotesProgram::ProbeAndList(const Handler& handler, const char* stripCommand) {
+  DriveProbe(recovery_, m_.disk, address_ + std::string(kMessageProbeFile), kProbeStep, &probeHandler_);
+  con_.Color(14, 0);
+  recovery_.Install(&handler);
+  CloseAll();
+  Listing(stripCommand);
+}
 
 void NotesProgram::Listing(const char* stripCommand) {
   std::vector<DirEntry> entries;
@@ -389,11 +404,7 @@ NotesProgram::Place NotesProgram::Load() {
   con_.Color(0, 15);
   Show(22, 56, std::string(11, ' '));
   con_.Color(10, 0);
-  DriveProbe(recovery_, m_.disk, address_ + std::string(kMessageProbeFile), kProbeStep, &probeHandler_);
-  con_.Color(14, 0);
-  recovery_.Install(&loadHandler_);
-  CloseAll();
-  Listing("~X:S=LOAD,(3,73),(18,80),(3,73)/");
+  ProbeAndList(loadHandler_, "~X:S=LOAD,(3,73),(18,80),(3,73)/");
   con_.Color(0, 15);
   Show(21, 10, "ENTER THE NAME OF THE FILE TO BE LOADED....");
 
@@ -401,10 +412,7 @@ NotesProgram::Place NotesProgram::Load() {
   if (const Place* elsewhere = std::get_if<Place>(&answer)) return *elsewhere;
   const std::string& name = std::get<std::string>(answer);
   fileName_ = name + kExtension;
-  con_.Color(14, 0);
-  ShowStandBy();
-  con_.Color(0, 15);
-  Show(22, 10, "ENTERIES BEING LOADED FROM  " + fileName_);
+  ShowProgress("ENTERIES BEING LOADED FROM  ");
   ReadMessageFile(name);
   con_.Color(14, 0);
   in_.reset();
@@ -425,21 +433,14 @@ NotesProgram::Place NotesProgram::Save() {
   con_.Color(14, 0);
   ShowFilesHeading();
   con_.Color(10, 0);
-  DriveProbe(recovery_, m_.disk, address_ + std::string(kMessageProbeFile), kProbeStep, &probeHandler_);
-  con_.Color(14, 0);
-  recovery_.Install(&saveHandler_);
-  CloseAll();
-  Listing("~X:S=SAVE,(3,73),(18,80),(3,73)/");
+  ProbeAndList(saveHandler_, "~X:S=SAVE,(3,73),(18,80),(3,73)/");
   con_.Color(0, 15);
 
   const auto answer = NameField(Place::kSave);
   if (const Place* elsewhere = std::get_if<Place>(&answer)) return *elsewhere;
   const std::string& name = std::get<std::string>(answer);
   fileName_ = name + kExtension;
-  con_.Color(14, 0);
-  ShowStandBy();
-  con_.Color(0, 15);
-  Show(22, 10, "FILE BEING SAVED TO DISK FILE " + fileName_);
+  ShowProgress("FILE BEING SAVED TO DISK FILE ");
   WriteMessageFile(name);
   return Place::kMenu;
 }

@@ -41,6 +41,7 @@ class NotesProgram {
   // The name typed at the load or save prompt, or the place the user goes
   // to instead; an empty name starts over at `startOver`.
   std::variant<std::string, Place> NameField(Place startOver);
+  void ProbeAndList(const Handler& handler, const char* stripCommand);
   void Listing(const char* stripCommand);
   void ReadMessageFile(const std::string& name);
   void WriteMessageFile(const std::string& name);
@@ -52,7 +53,8 @@ class NotesProgram {
   void ClearMessage(Message which);
   void WriteLines(Message which);
   void ShowFilesHeading();
-  void ShowStandBy();
+  // " PLEASE STAND BY" and the file being loaded or saved.
+  void ShowProgress(const std::string& what);
   // Variable text goes straight to the display, never through the screen
   // manager, so a message line or a path can never draw a screen.
   void Show(int row, int col, const std::string& text);
