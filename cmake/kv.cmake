@@ -24,5 +24,8 @@ function(kv_program name lib)
   if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
     add_executable(${name} ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
     target_link_libraries(${name} PRIVATE ${lib} kv_terminal)
+    # Every hand-over starts a program afresh; not loading and relocating
+    # the C++ runtime each time makes a hand-over noticeably quicker.
+    target_link_options(${name} PRIVATE -static-libstdc++ -static-libgcc)
   endif()
 endfunction()

@@ -172,7 +172,7 @@ void Disk::CreateEmpty(std::string_view path) {
   // Through a temporary and a rename, because only creating a new entry
   // proves that the folder takes writing; emptying an existing file in place
   // would succeed on a folder that refuses it.
-  OutFile file(ResolveForWriting(home_, path).path, nullptr, name);
+  OutFile file(ResolveForWriting(home_, path).path, nullptr, name, false);
   file.Close();
 }
 

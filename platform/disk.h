@@ -49,7 +49,9 @@ class InFile {
 // before Close leaves the old file whole.
 class OutFile {
  public:
-  OutFile(std::filesystem::path target, FaultPlan* faults, std::string name);
+  // `durable` syncs the file and its folder at Close; an empty probe file
+  // holds nothing worth the wait.
+  OutFile(std::filesystem::path target, FaultPlan* faults, std::string name, bool durable = true);
   OutFile(OutFile&&) noexcept;
   OutFile& operator=(OutFile&&) noexcept;
   ~OutFile();  // without Close the temporary file is removed

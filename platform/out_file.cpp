@@ -41,6 +41,7 @@ struct OutFile::Impl {
   int fd = -1;
   off_t size = 0;
   bool committed = false;
+  bool durable = true;
   // Set when the temporary can no longer be trusted (its sync or close
   // failed); every later call fails with this code.
   int broken = 0;
@@ -56,8 +57,9 @@ struct OutFile::Impl {
   }
 };
 
-OutFile::OutFile(std::filesystem::path target, FaultPlan* faults, std::string name)
+OutFile::OutFile(std::filesystem::path target, FaultPlan* faults, std::string name, bool durable)
     : impl_(std::make_unique<Impl>()) {
+  impl_->durable = durable;
   impl_->target = std::move(target);
   impl_->faults = faults;
   impl_->name = std::move(name);
@@ -108,7 +110,7 @@ void OutFile::Close() {
   if (impl_->fd >= 0) {
     // After a failed sync the kernel may have dropped the unwritten pages,
     // so the temporary is given up rather than renamed on a retry.
-    if (::fsync(impl_->fd) != 0) {
+    if (impl_->durable && ::fsync(impl_->fd) != 0) {
       impl_->broken = DosCodeForHostError(errno, HostAction::kWrite);
       impl_->Discard();
       throw DosError(impl_->broken);
@@ -123,5 +125,5 @@ void OutFile::Close() {
   }
   if (::rename(impl_->temp.c_str(), impl_->target.c_str()) != 0) ThrowHostError(errno, HostAction::kWrite);
   impl_->committed = true;
-  SyncFolder(impl_->target.parent_path());
+  if (impl_->durable) SyncFolder(impl_->target.parent_path());
 }

@@ -137,10 +137,16 @@ Cache& TheCache() {
   return c;
 }
 
-// The name line of a source, read without parsing the whole screen.
+// The name line of a source, found without splitting the whole screen:
+// every program start indexes every screen.
 std::optional<std::string> NameOf(std::string_view source) {
-  for (auto l : SplitLines(source)) {
-    auto t = Trim(l);
+  std::size_t start = 0;
+  while (start < source.size()) {
+    std::size_t end = source.find('\n', start);
+    if (end == std::string_view::npos) end = source.size();
+    std::string_view line = source.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const auto t = Trim(line);
     if (t.substr(0, 7) == "screen ") {
       try {
         return QuotedName(t.substr(7), 0);
@@ -149,6 +155,7 @@ std::optional<std::string> NameOf(std::string_view source) {
       }
     }
     if (t == "text") break;
+    start = end + 1;
   }
   return std::nullopt;
 }

@@ -59,8 +59,10 @@ int RunProgram(std::string_view self, ProgramRun run, int argc, char** argv) {
   try {
     TerminalBackend terminal;
     Machine machine(terminal, std::filesystem::current_path());
+    // The inherited screen goes up with the program's first wait for a key
+    // or pause, a few milliseconds on, together with what it has drawn by
+    // then; painting it on its own first would draw every hand-over twice.
     if (inherited) machine.Restore(*inherited);
-    terminal.Present(machine.display);
     ExecLauncher launcher(&terminal, argc > 0 ? argv[0] : "");
     end = DriveProgram(self, run, machine, launcher);
   } catch (const std::exception& e) {

@@ -51,6 +51,16 @@ kv_wait_for() {
   return 1
 }
 
+# kv_wait_at ROW COL TEXT [SECONDS]: waits until TEXT stands at the place.
+kv_wait_at() {
+  local row=$1 col=$2 text=$3 limit=${4:-10} i
+  for ((i = 0; i < limit * 10; i++)); do
+    [ "$(kv_text "$row" "$col" "${#text}")" = "$text" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # kv_text ROW COL LEN: the text at a place of the pane, counted in
 # characters (box glyphs are several bytes in UTF-8).
 kv_text() {
