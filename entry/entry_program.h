@@ -62,6 +62,7 @@ class EntryProgram {
   void EditConstants();
   Place Capacity();
   Place Save();
+  void SaveSteps(int count);
   Place Continuation();
   void Leave();
 

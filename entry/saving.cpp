@@ -19,9 +19,23 @@ EntryProgram::Place EntryProgram::Capacity() {
 // The whole save is one step: a full disk (after the new disk is in) and a
 // drive put right are retried from the opening with the same list, so the
 // disk gets the complete file. Until the close the old file stays whole.
+//
+// A failure that abandons the save (a bad disk, a path gone) would lead to
+// the start screen, where the typed records can no longer be saved: the
+// next file chosen replaces them. The continuation options follow instead,
+// so that A and END save the whole list again once the disk is put right.
 EntryProgram::Place EntryProgram::Save() {
   con_.Cls();
   const int count = table_.Count();
+  try {
+    SaveSteps(count);
+  } catch (const ResumeAt&) {
+    return Place::kContinuation;
+  }
+  return Place::kContinuation;
+}
+
+void EntryProgram::SaveSteps(int count) {
   recovery_.Step(kStepSave, [&] {
     DataFileWriter writer(m_.disk, FullName());
     con_.Color(10, 0);
@@ -44,7 +58,6 @@ EntryProgram::Place EntryProgram::Save() {
     }
     writer.Close();
   });
-  return Place::kContinuation;
 }
 
 EntryProgram::Place EntryProgram::Continuation() {

@@ -229,6 +229,20 @@ TEST_F(EntrySave, NewRecordsSurviveAFullDisk) {
                                  Line({"TWO", "", "", "", "", "", "", "", "", ""}));
 }
 
+TEST_F(EntrySave, ASaveAbandonedByTheHandlerKeepsTheListForAnotherSave) {
+  Create("NEW");
+  NamedRecord("ONE", "");
+  Answer("END");
+  vm.machine.disk.Faults().Add(Fault{DeviceOp::kOpenWrite, 72, 0, 1, "NEW"});
+  Keys("A");  // at the continuation options, after " DISK MEDIA ERROR - BAD DISK"
+  NamedRecord("TWO", "");
+  Answer("END");
+  Run();
+  EXPECT_TRUE(vm.backend.EverShown(10, 15, " RETURNING TO THE ROUTINE MENU "));
+  EXPECT_EQ(ReadData("NEW"), CountLine(2) + Line({"ONE", "", "", "", "", "", "", "", "", ""}) +
+                                 Line({"TWO", "", "", "", "", "", "", "", "", ""}));
+}
+
 struct DriveFault {
   const char* name;
   int code;
