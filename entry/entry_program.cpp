@@ -2,6 +2,8 @@
 // every place uses: typed answers, the listing, file steps under the handler.
 #include "entry/entry_program.h"
 
+#include "common/directory_listing.h"
+
 #include "common/disk_checks.h"
 #include "common/field_editor.h"
 #include "common/number_format.h"
@@ -16,18 +18,8 @@ namespace {
 constexpr int kLastAnswerColumn = 79;
 
 // Each listing entry takes 18 columns, four to a line.
-constexpr int kEntriesPerLine = 4;
+constexpr std::size_t kEntriesPerLine = 4;
 
-std::string ListingEntry(const DirEntry& e) {
-  std::string base = e.name, ext;
-  if (const auto dot = e.name.find('.'); dot != std::string::npos) {
-    base = e.name.substr(0, dot);
-    ext = e.name.substr(dot + 1);
-  }
-  base.resize(8, ' ');
-  ext.resize(3, ' ');
-  return base + (ext == "   " ? " " : ".") + ext + (e.directory ? "<DIR> " : "      ");
-}
 
 }  // namespace
 
@@ -170,16 +162,8 @@ void EntryProgram::Listing() {
     entries = m_.disk.List(DataDirectory() + "*.");
     free = m_.disk.FreeBytes(DataDirectory());
   });
-  std::string line;
-  int onLine = 0;
-  for (const DirEntry& e : entries) {
-    line += ListingEntry(e);
-    if (++onLine == kEntriesPerLine) {
-      con_.PrintLine(line);
-      line.clear();
-      onLine = 0;
-    }
+  for (const std::string& row : ListingRows(entries, free, kEntriesPerLine)) {
+    con_.Text(row);
+    m_.display.NewLine();
   }
-  if (onLine > 0) con_.PrintLine(line);
-  con_.PrintLine(NumberItem(static_cast<long>(free)) + "BYTES FREE");
 }

@@ -2,6 +2,7 @@
 // back with the default question, and the listing of the data files.
 #include "common/bar_menu.h"
 #include "common/config_record.h"
+#include "common/directory_listing.h"
 #include "common/field_editor.h"
 #include "common/number_format.h"
 #include "menu/menu_program.h"
@@ -22,21 +23,10 @@ const BarMenu kDirectoryMenu{
     true,
 };
 
-// Each entry takes 18 columns, four to a row, so a listing never reaches
-// the strip at columns 73-80 that is redrawn after it.
-constexpr int kEntriesPerRow = 4;
+// Four entries of 18 columns to a row: a listing never reaches the strip
+// at columns 73-80 that is redrawn after it.
+constexpr std::size_t kEntriesPerRow = 4;
 
-std::string ListingEntry(const DirEntry& e) {
-  std::string base = e.name, ext;
-  if (const auto dot = e.name.find('.'); dot != std::string::npos) {
-    base = e.name.substr(0, dot);
-    ext = e.name.substr(dot + 1);
-  }
-  base.resize(8, ' ');
-  ext.resize(3, ' ');
-  std::string out = base + (ext == "   " ? " " : ".") + ext + (e.directory ? "<DIR> " : "      ");
-  return out;
-}
 
 }  // namespace
 
@@ -51,22 +41,11 @@ void MenuProgram::DirectoryListing(bool dataFiles) {
   // be listed shows the failure in the window instead of stopping KVMENU.
   try {
     const auto entries = m_.disk.List(address + "*.*");
-    std::string row;
-    int inRow = 0;
-    for (const auto& e : entries) {
-      row += ListingEntry(e);
-      if (++inRow == kEntriesPerRow) {
-        con_.Text(row);
-        m_.display.NewLine();
-        row.clear();
-        inRow = 0;
-      }
+    const auto rows = ListingRows(entries, m_.disk.FreeBytes(address), kEntriesPerRow);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (i > 0) m_.display.NewLine();
+      con_.Text(rows[i]);
     }
-    if (inRow > 0) {
-      con_.Text(row);
-      m_.display.NewLine();
-    }
-    con_.Text(NumberItem(static_cast<long>(m_.disk.FreeBytes(address))) + "BYTES FREE");
   } catch (const DosError& e) {
     con_.Text("ERROR " + NumberText(e.code) + " IN LINE" + NumberText(1));
   }

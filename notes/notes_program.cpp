@@ -2,6 +2,8 @@
 // pass over one message, loading and saving a message file, the way back.
 #include "notes/notes_program.h"
 
+#include "common/directory_listing.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -57,18 +59,6 @@ constexpr int kCloseWriteStep = 254;
 // can be a message file.
 bool PlainName(const std::string& name) { return name.find('\\') == std::string::npos; }
 
-std::string ListingEntry(const DirEntry& e) {
-  std::string base = e.name;
-  std::string ext;
-  if (const auto dot = e.name.find('.'); dot != std::string::npos) {
-    base = e.name.substr(0, dot);
-    ext = e.name.substr(dot);
-  }
-  if (base.size() < 8) base.resize(8, ' ');
-  std::string entry = base + ext + (e.directory ? "<DIR>" : "");
-  entry.resize(17, ' ');
-  return entry;
-}
 
 }  // namespace
 
@@ -310,15 +300,9 @@ void NotesProgram::Listing(const char* stripCommand) {
     entries = m_.disk.List(address_ + "*.MSG");
     freeBytes = m_.disk.FreeBytes(address_);
   });
-  // Four names to a row keep the listing clear of the strip at columns
-  // 73-80, which is drawn again afterwards anyway.
-  constexpr std::size_t kPerRow = 4;
-  std::vector<std::string> rows;
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (i % kPerRow == 0) rows.emplace_back();
-    rows.back() += ListingEntry(entries[i]);
-  }
-  rows.push_back(NumberText(static_cast<long>(freeBytes)) + " Bytes free");
+  // Three names to a row from column 5 keep the listing clear of the strip
+  // at columns 73-80, which is drawn again afterwards anyway.
+  const std::vector<std::string> rows = ListingRows(entries, freeBytes, 3);
   con_.Window(3, 18);
   con_.Cls();
   con_.Locate(3, 5);

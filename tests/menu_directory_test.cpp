@@ -47,7 +47,7 @@ TEST_F(Directories, ScreenListsTheDataDirectory) {
   EXPECT_EQ(Text(2, 3, 8), "B:\\MAIL\\");
   EXPECT_TRUE(Shows("LIST1")) << vm.machine.display.Dump();
   EXPECT_TRUE(Shows("OLD         <DIR>"));
-  EXPECT_TRUE(Shows("BYTES FREE"));
+  EXPECT_TRUE(Shows(" Bytes free"));
   EXPECT_EQ(Log().back(), "~X:S=LOAD100,(3,73),(18,80),(3,73)/");
   EXPECT_EQ(Text(21, 4, 14), "MAKE DIRECTORY");
   EXPECT_EQ(vm.machine.display.At(21, 4).bg, 15) << "the bar starts on MAKE DIRECTORY";

@@ -1,0 +1,26 @@
+// One look for every listing, so a name reads the same in every program.
+#include "common/directory_listing.h"
+
+#include "common/number_format.h"
+
+std::string ListingEntry(const DirEntry& e) {
+  std::string base = e.name, ext;
+  if (const auto dot = e.name.find('.'); dot != std::string::npos) {
+    base = e.name.substr(0, dot);
+    ext = e.name.substr(dot + 1);
+  }
+  base.resize(8, ' ');
+  ext.resize(3, ' ');
+  return base + (ext == "   " ? " " : ".") + ext + (e.directory ? "<DIR> " : "      ");
+}
+
+std::vector<std::string> ListingRows(const std::vector<DirEntry>& entries, std::uint64_t freeBytes,
+                                     std::size_t perRow) {
+  std::vector<std::string> rows;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (i % perRow == 0) rows.emplace_back();
+    rows.back() += ListingEntry(entries[i]);
+  }
+  rows.push_back(NumberText(static_cast<long>(freeBytes)) + " Bytes free");
+  return rows;
+}
