@@ -8,19 +8,12 @@
 #include "datafile/data_file.h"
 #include "platform/dos_error.h"
 #include "platform/virtual/virtual_machine.h"
+#include "tests/program_run.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-int CodeOf(const std::function<void()>& op) {
-  try {
-    op();
-  } catch (const DosError& e) {
-    return e.code;
-  }
-  return 0;
-}
 
 AddressRecord Record(std::string last, std::string first = "", std::string company = "") {
   AddressRecord r;

@@ -13,19 +13,12 @@
 #include "platform/dos_path.h"
 #include "platform/host_error.h"
 #include "platform/virtual/virtual_machine.h"
+#include "tests/program_run.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-int CodeOf(const std::function<void()>& op) {
-  try {
-    op();
-  } catch (const DosError& e) {
-    return e.code;
-  }
-  return 0;
-}
 
 std::set<std::string> Tree(const fs::path& root) {
   std::set<std::string> out;

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/dos_error.h"
 #include "platform/virtual/virtual_backend.h"
 
 inline constexpr const char* kStillWaiting = "<waiting for a key>";
@@ -25,4 +27,14 @@ inline bool Contains(const std::vector<std::string>& log, const std::string& com
 
 inline int CountOf(const std::vector<std::string>& log, const std::string& command) {
   return static_cast<int>(std::count(log.begin(), log.end(), command));
+}
+
+// The failure code an operation ends with; 0 when it succeeds.
+inline int CodeOf(const std::function<void()>& op) {
+  try {
+    op();
+  } catch (const DosError& e) {
+    return e.code;
+  }
+  return 0;
 }
