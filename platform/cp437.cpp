@@ -1,7 +1,8 @@
 // One table serves both directions; the reverse map is built once.
 #include "platform/cp437.h"
 
-#include <unordered_map>
+#include <algorithm>
+#include <vector>
 
 const std::array<char32_t, 256> kCp437ToUnicode = {
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
@@ -40,15 +41,22 @@ const std::array<char32_t, 256> kCp437ToUnicode = {
 
 std::optional<unsigned char> UnicodeToCp437(char32_t cp) {
   if (cp >= 0x20 && cp < 0x7F) return static_cast<unsigned char>(cp);
-  static const std::unordered_map<char32_t, unsigned char> reverse = [] {
-    std::unordered_map<char32_t, unsigned char> m;
-    for (int b = 255; b >= 1; --b) m[kCp437ToUnicode[b]] = static_cast<unsigned char>(b);
-    m[0x20] = 0x20;  // byte 0 also shows as a blank; a blank is byte 32
-    return m;
+  // Sorted by code point for a binary search: screen sources are read this
+  // way at every program start.
+  struct Entry {
+    char32_t cp;
+    unsigned char byte;
+  };
+  static const std::vector<Entry> reverse = [] {
+    std::vector<Entry> v;
+    for (int b = 1; b < 256; ++b)
+      if (b < 0x20 || b >= 0x7F) v.push_back({kCp437ToUnicode[static_cast<std::size_t>(b)], static_cast<unsigned char>(b)});
+    std::sort(v.begin(), v.end(), [](const Entry& a, const Entry& b) { return a.cp < b.cp; });
+    return v;
   }();
-  auto it = reverse.find(cp);
-  if (it == reverse.end()) return std::nullopt;
-  return it->second;
+  auto it = std::lower_bound(reverse.begin(), reverse.end(), cp, [](const Entry& e, char32_t c) { return e.cp < c; });
+  if (it == reverse.end() || it->cp != cp) return std::nullopt;
+  return it->byte;
 }
 
 std::optional<std::string> Utf8ToCp437(std::string_view s) {

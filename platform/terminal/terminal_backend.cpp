@@ -2,6 +2,8 @@
 // the decoder sees every byte the terminal sends and is the only key logic.
 #include "platform/terminal/terminal_backend.h"
 
+#include <array>
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -97,11 +99,24 @@ void TerminalBackend::Paint(bool full) {
     return;
   }
   if (!paintedValid_) full = true;
+  // Cells go to ncurses a row segment at a time: copying a run of ready
+  // cells costs a fraction of adding them one by one.
+  std::array<cchar_t, kScreenCols> run{};
   for (int r = 0; r < kScreenRows; ++r) {
+    int runStart = -1;
+    int runLength = 0;
+    auto flush = [&] {
+      if (runLength > 0) mvadd_wchnstr(r, runStart, run.data(), runLength);
+      runStart = -1;
+      runLength = 0;
+    };
     for (int c = 0; c < kScreenCols; ++c) {
       const std::size_t i = static_cast<std::size_t>(r * kScreenCols + c);
       const Cell& cell = latest_[i];
-      if (!full && painted_[i] == cell) continue;
+      if (!full && painted_[i] == cell) {
+        flush();
+        continue;
+      }
       const TerminalStyle style = StyleFor(cell.fg, cell.bg, colours_);
       attr_t attrs = A_NORMAL;
       if (style.bold) attrs |= A_BOLD;
@@ -115,11 +130,11 @@ void TerminalBackend::Paint(bool full) {
         pair = slot;  // when the terminal has run out of pairs: its default colours
       }
       const wchar_t glyph[2] = {static_cast<wchar_t>(kCp437ToUnicode[cell.ch]), L'\0'};
-      cchar_t cc;
-      setcchar(&cc, glyph, attrs, pair, nullptr);
-      mvadd_wch(r, c, &cc);
+      if (runStart < 0) runStart = c;
+      setcchar(&run[static_cast<std::size_t>(runLength++)], glyph, attrs, pair, nullptr);
       painted_[i] = cell;
     }
+    flush();
   }
   paintedValid_ = true;
   const int wantCursor = cursorVisible_ ? 1 : 0;
