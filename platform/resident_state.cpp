@@ -78,9 +78,9 @@ int HexValue(char c) {
 
 std::string Unhex(std::string_view hex) {
   if (hex.size() % 2 != 0) Refuse("odd number of hex digits");
-  std::string out;
-  for (std::size_t i = 0; i < hex.size(); i += 2)
-    out += static_cast<char>(HexValue(hex[i]) * 16 + HexValue(hex[i + 1]));
+  std::string out(hex.size() / 2, '\0');
+  for (std::size_t i = 0; i < out.size(); ++i)
+    out[i] = static_cast<char>(HexValue(hex[2 * i]) * 16 + HexValue(hex[2 * i + 1]));
   return out;
 }
 

@@ -2,6 +2,7 @@
 // cost of parsing is paid once per screen and program run.
 #include "screenmgr/screen_library.h"
 
+#include <array>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -76,7 +77,8 @@ std::pair<char, Colours> Legend(std::string_view rest, std::size_t line) {
 ScreenImage ParseScreenSource(std::string_view source) {
   ScreenImage img;
   auto lines = SplitLines(source);
-  std::map<char, Colours> legend;
+  // By letter: looked up for every cell, at every program start.
+  std::array<std::optional<Colours>, 256> legend{};
   bool named = false;
   std::size_t i = 0;
   for (; i < lines.size(); ++i) {
@@ -88,7 +90,7 @@ ScreenImage ParseScreenSource(std::string_view source) {
       named = true;
     } else if (t.substr(0, 7) == "legend ") {
       auto [letter, colours] = Legend(t.substr(7), i);
-      legend[letter] = colours;
+      legend[static_cast<unsigned char>(letter)] = colours;
     } else if (t == "text") {
       ++i;
       break;
@@ -113,10 +115,10 @@ ScreenImage ParseScreenSource(std::string_view source) {
     std::string_view row = lines[i];
     if (row.size() != static_cast<std::size_t>(kScreenCols)) Fail(i, "attribute row must be 80 letters");
     for (int c = 0; c < kScreenCols; ++c) {
-      auto it = legend.find(row[c]);
-      if (it == legend.end()) Fail(i, std::string("attribute letter without legend: ") + row[c]);
-      img.cells[r * kScreenCols + c].fg = it->second.fg;
-      img.cells[r * kScreenCols + c].bg = it->second.bg;
+      const auto& colours = legend[static_cast<unsigned char>(row[c])];
+      if (!colours) Fail(i, std::string("attribute letter without legend: ") + row[c]);
+      img.cells[r * kScreenCols + c].fg = colours->fg;
+      img.cells[r * kScreenCols + c].bg = colours->bg;
     }
   }
   return img;
