@@ -70,9 +70,14 @@ void ScreenManager::Feed(std::string_view text) {
     if (!pending_.empty() || c == '~') {
       pending_ += c;
       if (kIntro.substr(0, pending_.size()) != pending_) {
-        // Not a command after all: the text is ordinary output.
-        plain += pending_;
+        // Not a command after all: the text is ordinary output, except a
+        // "~" that may itself open the command ("~~X:S=...").
+        plain += pending_.substr(0, pending_.size() - 1);
         pending_.clear();
+        if (c == '~')
+          pending_ = "~";
+        else
+          plain += c;
       } else if (pending_.size() == kIntro.size()) {
         inCommand_ = true;
       }

@@ -184,6 +184,24 @@ TEST_F(Directories, WayBackWithYStoresTheDefault) {
   EXPECT_EQ(Text(16, 49, 12), "B:\\MAIL\\OLD\\");
 }
 
+// The record could not be written: what CONFIG.DRV still holds is read
+// back and is in force, and nothing is said.
+TEST_F(Directories, WayBackWhenTheRecordCannotBeWritten) {
+  vm.WriteFile(vm.home() / "CONFIG.DRV", "\"A\",\"OLD\"\r\n");
+  vm.machine.disk.Faults().Add(Fault{DeviceOp::kOpenWrite, 70, 0, 1, "CONFIG"});
+  Operation(3);
+  Type("MAIL\r");
+  Keys({keys::kLeft, keys::kEnter, Key::Char('Y')});
+  EXPECT_EQ(Run(), kStillWaiting);
+  EXPECT_EQ(vm.ReadFile(vm.home() / "CONFIG.DRV"), "\"A\",\"OLD\"\r\n");
+  EXPECT_EQ(state.DataDrive(), "A");
+  EXPECT_EQ(state.DataPath(), "OLD");
+  EXPECT_EQ(Text(16, 49, 7), "A:\\OLD\\");
+  EXPECT_TRUE(vm.backend.tones.empty());
+  EXPECT_TRUE(vm.backend.pauses.empty());
+  EXPECT_EQ(vm.machine.display.At(10, 6).bg, 15) << "straight on to the main menu";
+}
+
 TEST_F(Directories, FileListingRepeatsOnEnterAndLeavesWithZero) {
   Keys({keys::kAltF, Key::Char('x'), keys::kEnter, Key::Char('0')});
   Run();
