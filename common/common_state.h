@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <stdexcept>
 #include <string>
 
 #include "platform/resident_state.h"
@@ -39,7 +40,12 @@ class CommonState {
   std::string FullName(const std::string& file) { return DataAddress() + file; }
 
  private:
-  static int Line(int line, int lines) { return line >= 1 && line <= lines ? line : 1; }
+  // A line outside the block is a programming fault, not a value to write
+  // over another line.
+  static int Line(int line, int lines) {
+    if (line < 1 || line > lines) throw std::out_of_range("common state line " + std::to_string(line));
+    return line;
+  }
   std::array<std::string, kCommonValues>& v_;
 };
 
