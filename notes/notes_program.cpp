@@ -2,12 +2,11 @@
 // pass over one message, loading and saving a message file, the way back.
 #include "notes/notes_program.h"
 
-#include "common/directory_listing.h"
-
 #include <cstdint>
 #include <vector>
 
 #include "common/bar_menu.h"
+#include "common/directory_listing.h"
 #include "common/disk_checks.h"
 #include "common/number_format.h"
 #include "common/recovery_tables.h"
@@ -58,7 +57,6 @@ constexpr int kCloseWriteStep = 254;
 // A name with a "\" would reach past the data directory; only a plain name
 // can be a message file.
 bool PlainName(const std::string& name) { return name.find('\\') == std::string::npos; }
-
 
 }  // namespace
 

@@ -196,6 +196,8 @@ const FailureCase kFailures[] = {
     {"load: a name with a period", false, "A.B", {}, " BAD FILE NAME", false, {}, true},
     {"save: a name with a period", true, "A.B", {}, " BAD FILE NAME", false, {}, true},
     {"save: a name reaching out of the data directory", true, "..\\X", {}, " BAD FILE NAME", false, {}, true},
+    {"save: a name naming another drive", true, "C:X", {}, " BAD FILE NAME", false, {}, true},
+    {"load: a name with a slash", false, "A/B", {}, " BAD FILE NAME", false, {}, true},
     {"load: read error", false, "GOOD", Failing(DeviceOp::kRead, dos::kDeviceIoError, 5), " FILE FORMATION ERROR",
      false, {}, true},
     {"load: bad file number", false, "GOOD", Failing(DeviceOp::kOpenRead, dos::kBadFileNumber), " BAD FILE NUMBER ",
@@ -262,6 +264,16 @@ TEST_F(Notes, FullDiskWhileSavingKeepsTheOldFileWhole) {
 }
 
 TEST_F(Notes, PrinterFaultWhileSavingWaitsForTheSpaceBarAndTriesAgain) {
+  for (int code : {dos::kDeviceFault, dos::kOutOfPaper}) {
+    SCOPED_TRACE(code);
+    NotesRig r;
+    r.machine.disk.Faults().Add(Failing(DeviceOp::kWrite, code, 3));
+    r.Choose(kSaveItem).Type("RETRY\r").Type("xq\r").Press(keys::kEsc).Press(keys::kDown);
+    EXPECT_EQ(r.Play(), kStillWaiting);
+    EXPECT_EQ(r.Log().back(), "~X:S=004,(1,1),(8,51),(10,15)/") << "no key but the space bar ends the wait";
+    EXPECT_FALSE(std::filesystem::exists(r.MsgFile("RETRY.MSG")));
+  }
+
   FillMessages("C", "R");
   machine.disk.Faults().Add(Failing(DeviceOp::kWrite, dos::kOutOfPaper, 3));
   Choose(kSaveItem).Type("RETRY\r").Type("x ");
@@ -276,6 +288,30 @@ TEST_F(Notes, PrinterFaultWhileSavingWaitsForTheSpaceBarAndTriesAgain) {
   EXPECT_EQ(saved.At(22, 10).fg, 0);
   EXPECT_EQ(saved.At(22, 10).bg, 15);
   EXPECT_EQ(saved.Text(18, 30, 16), " PLEASE STAND BY");
+}
+
+// Time-outs and device faults have rows of their own only while saving; a
+// load meets them with the row for all other codes.
+TEST(NotesFailures, DeviceFaultsWhileLoadingTakeTheRowForOtherCodes) {
+  for (int code : {dos::kDeviceTimeout, dos::kDeviceFault, dos::kOutOfPaper}) {
+    SCOPED_TRACE(code);
+    NotesRig r;
+    r.FillMessages("OLD ", "OLD ");
+    r.state.CardMessageFlag() = "YES";
+    r.WriteMsg("GOOD.MSG", FileOfLines(43));
+    r.machine.disk.Faults().Add(Failing(DeviceOp::kRead, code, 3));
+    r.Choose(kLoadItem).Type("GOOD\r");
+    EXPECT_EQ(r.Play(), kStillWaiting);
+    EXPECT_FALSE(Contains(r.Log(), "~X:S=003,(1,1),(8,51),(10,15)/"));
+    EXPECT_FALSE(Contains(r.Log(), "~X:S=004,(1,1),(8,51),(10,15)/"));
+    ASSERT_EQ(r.backend.pauses, std::vector<double>{4});
+    EXPECT_EQ(r.PauseStop(0).Text(1, 1, 17), "ERROR  " + std::to_string(code) + " IN LINE");
+    EXPECT_EQ(r.PauseStop(0).Text(10, 15, 30), " RETURNING TO START OF PROGRAM");
+    EXPECT_EQ(r.state.CardMessage(2), "FILE CARD 2") << "the lines read before the failure stay";
+    EXPECT_EQ(r.state.CardMessage(3), "OLD 3");
+    EXPECT_EQ(r.state.CardMessageFlag(), "YES");
+    EXPECT_TRUE(r.BarOn(9));
+  }
 }
 
 TEST_F(Notes, DeviceTimeoutWhileSavingShowsItsBoxThenTheMenu) {

@@ -1,6 +1,7 @@
 # KVNOTES across real hand-overs: from KVMENU's first item to the message
-# menu, a card message written and confirmed, saved to a message file and
-# loaded back, and the flag shown in KVMENU after the return.
+# menu, a card message written (the help shown and left on the way) and
+# confirmed, saved to a message file and loaded back, and the flag shown in
+# KVMENU after the return.
 source "$(dirname "$0")/lib.sh"
 
 ws=$(kv_workspace notes B MAIL)
@@ -14,6 +15,10 @@ kv_check "both flags start as NO" kv_eq "$(kv_text 23 55 2)/$(kv_text 23 68 2)" 
 kv_keys Enter
 kv_check "the editing screen comes up" kv_wait_for "NOW WRITING THE" 5
 kv_check "the editing screen names the message" kv_eq "$(kv_text 10 4 12)" "CARD MESSAGE"
+kv_keys M-h
+kv_check "Alt+H shows the help over the pass" kv_wait_for "PRESS ESC TO RETURN TO YOUR MESSAGE" 5
+kv_keys Escape
+kv_check "Esc brings the pass back" kv_wait_for "NOW WRITING THE" 5
 kv_keys -l 'HAPPY HOLIDAYS, "ALL"'
 kv_keys Enter IC
 kv_check "Ins asks for confirmation" kv_wait_for "ARE THE ABOVE ENTERIES CORRECT..? ..Y OR N..?" 5
