@@ -3,7 +3,6 @@
 #include "entry/entry_program.h"
 
 #include "common/directory_listing.h"
-
 #include "common/disk_checks.h"
 #include "common/field_editor.h"
 #include "common/number_format.h"
@@ -19,7 +18,6 @@ constexpr int kLastAnswerColumn = 79;
 
 // Each listing entry takes 18 columns, four to a line.
 constexpr std::size_t kEntriesPerLine = 4;
-
 
 }  // namespace
 

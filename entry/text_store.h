@@ -10,9 +10,10 @@
 namespace text_store {
 
 // Modelled as a string space: every text takes a 4-byte descriptor and its
-// characters, and an empty field still has its descriptor. 96 KiB holds 500 records of about 100 characters (140 bytes
-// each) with room to spare, while records near their longest (215
-// characters, 255 bytes) reach the capacity limit at about record 360.
+// characters, and an empty field still has its descriptor. 96 KiB holds 500
+// records of about 100 characters (140 bytes each) with room to spare, while
+// records near their longest (215 characters, 255 bytes) reach the capacity
+// limit at about record 360.
 inline constexpr long kSize = 98'304;
 inline constexpr long kDescriptorBytes = 4;
 

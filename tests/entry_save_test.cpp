@@ -178,6 +178,29 @@ INSTANTIATE_TEST_SUITE_P(Limits, EntryCapacityEnding,
                                            CapacityCase{"RecordFiveHundredOneStops", 500, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(EntrySave, AtCapacityAFailedWriteTestIsRetriedWithSpaceOrAbandonedWithQ) {
+  WriteData("BIG", List(500));
+  // The write test before the prompt passes; the one at capacity fails.
+  vm.machine.disk.Faults().Add(Fault{DeviceOp::kCreate, 70, 1, 1, "ZYX"});
+  Open("BIG");
+  Keys("x");  // STRIKE ANY KEY
+  Keys("x ");
+  Run();
+  EXPECT_TRUE(vm.backend.EverShown(16, 24, "OR ENTER Q TO ABANDON PROCEEDURE."));
+  EXPECT_EQ(Beeps(), 1) << "a letter other than Q";
+  EXPECT_TRUE(Shows(" CONTINUATION OPTIONS....ENTER YOUR SELECTION.?")) << "Space: the test again, then the save";
+  EXPECT_EQ(ReadData("BIG"), List(500));
+
+  vm.machine.disk.Faults().Add(Fault{DeviceOp::kCreate, 70, 1, 1, "ZYX"});
+  WriteData("BIG", List(500) + Numbered(501));
+  Open("BIG");
+  Keys("xq");
+  Run();
+  EXPECT_EQ(Log().back(), "~X:S=ENTER/") << "Q: the start screen";
+  EXPECT_TRUE(Reads(23, 34, "ROUTINE LOADED"));
+  EXPECT_EQ(ReadData("BIG"), List(500) + Numbered(501)) << "nothing was saved";
+}
+
 TEST_F(EntrySave, FiveHundredTypicalRecordsFitTheStore) {
   RecordTable table;
   AddressRecord typical;

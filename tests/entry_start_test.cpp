@@ -30,6 +30,15 @@ TEST_F(EntryStart, ShowsTheStartScreenAndZeroHandsBackToTheMenu) {
   EXPECT_EQ(vm.machine.display.Bg(), 0);
 }
 
+TEST_F(EntryStart, KeysTypedBeforeTheStartAreDiscarded) {
+  vm.backend.scriptIsTypeAhead = true;
+  Keys("1");
+  EXPECT_EQ(Run(), kStillWaiting);
+  EXPECT_EQ(vm.backend.discardedKeys, 1);
+  EXPECT_TRUE(Reads(23, 34, "ROUTINE LOADED"));
+  EXPECT_FALSE(std::filesystem::exists(vm.File("B", "INTAL"))) << "the 1 typed ahead chose nothing";
+}
+
 TEST_F(EntryStart, ExistingFilePromptListsTheDataDirectory) {
   WriteData("LIST1", List(2));
   WriteData("NOTES.MSG", "x\r\n");
@@ -108,6 +117,18 @@ TEST_F(EntryStart, AMissingFileIsNamedAndThePromptComesBack) {
   EXPECT_TRUE(vm.backend.EverShown(1, 1, "B:NOSUCH FILE NOT FOUND "));
   EXPECT_TRUE(vm.backend.EverShown(10, 25, " RE-ENTER THE FILE NAMES AS SPECIFIED "));
   EXPECT_FALSE(std::filesystem::exists(DataFile("NOSUCH")));
+
+  // The prompt comes back by way of the write test and the drive probe:
+  // a protected disk and a drive not ready now show in their turn.
+  vm.machine.disk.Faults().Add(Fault{DeviceOp::kCreate, 70, 1, 1, "ZYX"});
+  vm.machine.disk.Faults().Add(Fault{DeviceOp::kCreate, 71, 1, 1, "INTAL"});
+  Open("NOSUCH");
+  Keys(" x");
+  EXPECT_EQ(Run(), kStillWaiting);
+  EXPECT_TRUE(vm.backend.EverShown(8, 28, "DISK WRITE PROTECTED"));
+  EXPECT_TRUE(vm.backend.EverShown(10, 25, " DISK DRIVE NOT READY"));
+  const int again = vm.machine.display.Row();
+  EXPECT_TRUE(Reads(again, 1, " .....ENTER THE FILE NAME AND EXTENSION..(IF ANY)..?  "));
 }
 
 TEST_F(EntryStart, EmptyAnswersBeepOnlyAtTheExistingFilePrompt) {
