@@ -19,7 +19,8 @@ kv_cleanup() {
 trap kv_cleanup EXIT
 
 # kv_start DIR COMMAND: runs COMMAND in DIR inside a fresh 80x25 session.
-# The shell stays after the command ends, so a test can see it left.
+# The shell stays after the command ends, so a test can see it left; what
+# it shows then is KV_AFTER (by default "[program ended]").
 kv_start() {
   local dir=$1
   shift
@@ -29,7 +30,7 @@ kv_start() {
   KV_STARTS=$((KV_STARTS + 1))
   KV_SOCKET="$KV_SOCKET_BASE-$KV_STARTS"
   tmux -L "$KV_SOCKET" -f /dev/null new-session -d -s kv -x 80 -y 25 -c "$dir" \
-    "env TERM=xterm-256color $*; echo '[program ended]'; sleep 600"
+    "env TERM=xterm-256color $*; ${KV_AFTER:-echo '[program ended]'}; sleep 600"
   tmux -L "$KV_SOCKET" set-option -t kv status off >/dev/null
   tmux -L "$KV_SOCKET" resize-window -t kv -x 80 -y 25 2>/dev/null || true
 }
