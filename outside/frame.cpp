@@ -26,5 +26,6 @@ void DrawFrame(Console& con, const std::string& title, int fg, int bg) {
 }
 
 void WriteLines(Console& con, int row, int col, const std::vector<std::string>& lines) {
-  for (const auto& l : lines) con.At(row++, col, l);
+  // The lines hold values handed over; they are shown, never obeyed.
+  for (const auto& l : lines) con.TextAt(row++, col, l);
 }
