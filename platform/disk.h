@@ -11,6 +11,8 @@
 
 #include "platform/faults.h"
 
+class HostDir;
+
 struct DirEntry {
   std::string name;  // DOS form, upper case as created: "LIST1", "INTAL.MSG"
   bool directory = false;
@@ -49,9 +51,9 @@ class InFile {
 // before Close leaves the old file whole.
 class OutFile {
  public:
-  // `durable` syncs the file and its folder at Close; an empty probe file
-  // holds nothing worth the wait.
-  OutFile(std::filesystem::path target, FaultPlan* faults, std::string name, bool durable = true);
+  // The file `hostName` in `folder`. `durable` syncs the file and its
+  // folder at Close; an empty probe file holds nothing worth the wait.
+  OutFile(HostDir folder, std::string hostName, FaultPlan* faults, std::string name, bool durable = true);
   OutFile(OutFile&&) noexcept;
   OutFile& operator=(OutFile&&) noexcept;
   ~OutFile();  // without Close the temporary file is removed
