@@ -7,10 +7,11 @@ cd "$(dirname "$0")/.."
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 
 missing=()
-for tool in cmake:cmake make:make g++:g++ tmux:tmux; do
+for tool in cmake:cmake make:make g++:g++ tmux:tmux clang++:clang; do
   command -v "${tool%%:*}" >/dev/null 2>&1 || missing+=("${tool#*:}")
 done
-for pkg in libncurses-dev libgtest-dev libbenchmark-dev; do
+# libclang-rt-dev brings libFuzzer and the sanitizers' runtimes for clang.
+for pkg in libncurses-dev libgtest-dev libbenchmark-dev libclang-rt-dev; do
   installed "$pkg" || missing+=("$pkg")
 done
 
