@@ -33,13 +33,13 @@ constexpr const char* kMenuScreen = "~X:S=POSTMENU/";
 constexpr const char* kMessageScreen = "~X:S=MESSAGE/";
 constexpr const char* kExtension = ".MSG";
 
-constexpr int kLines = 21;
+constexpr int kLines = kMessageLines;
 constexpr int kLineColumn = 21;
 constexpr int kNameRow = 21;
 constexpr int kNameColumn = 58;
 constexpr int kNameWidth = 8;
 
-int LineWidth(int n) { return n == 1 ? 28 : 55; }
+int LineWidth(int n) { return MessageLineWidth(n); }
 int LineRow(int n) { return n + 2; }
 
 // Step numbers shown in the error line: one block per file operation, one
@@ -183,7 +183,7 @@ void NotesProgram::ClearMessage(Message which) {
 }
 
 void NotesProgram::WriteLines(Message which) {
-  for (int n = 1; n <= kLines; ++n) Show(LineRow(n), kLineColumn, Line(which, n));
+  for (int n = 1; n <= kLines; ++n) con_.TextAt(LineRow(n), kLineColumn, Line(which, n), LineWidth(n));
 }
 
 void NotesProgram::ShowFilesHeading() { Show(2, 3, address_ + " MSG FILES"); }
@@ -195,10 +195,7 @@ void NotesProgram::ShowProgress(const std::string& what) {
   Show(22, 10, what + fileName_);
 }
 
-void NotesProgram::Show(int row, int col, const std::string& text) {
-  m_.display.Locate(row, col);
-  m_.display.Write(text);
-}
+void NotesProgram::Show(int row, int col, const std::string& text) { con_.TextAt(row, col, text); }
 
 NotesProgram::Place NotesProgram::EditingPass(Message which) {
   const std::string title = which == Message::kCard ? "CARD MESSAGE" : "REPLY MESSAGE";
@@ -248,7 +245,7 @@ NotesProgram::Place NotesProgram::EditingPass(Message which) {
         while (m_.keyboard.Wait() != keys::kEsc) {
         }
         con_.Print("~X:S=#1/");
-        Show(LineRow(n), kLineColumn, Line(which, n));
+        con_.TextAt(LineRow(n), kLineColumn, Line(which, n), LineWidth(n));
       }
     }
     if (restart) continue;
@@ -347,15 +344,15 @@ void NotesProgram::ReadMessageFile(const std::string& name) {
   const std::string path = MessageFilePath(name);
   recovery_.Step(kOpenReadStep, [&] {
     if (!PlainName(name)) throw DosError(dos::kBadFileName);
-    in_ = m_.disk.OpenRead(path);
+    in_.emplace(m_.disk, path);
   });
   // The count line is read as a number and not used: both messages always
   // follow it whole.
-  recovery_.Step(kReadCountStep, [&] { in_->ReadNumber(); });
+  recovery_.Step(kReadCountStep, [&] { in_->ReadCount(); });
   for (int i = 0; i < 2 * kLines; ++i) {
     const Message which = i < kLines ? Message::kCard : Message::kReply;
     const int n = i % kLines + 1;
-    recovery_.Step(kReadLineStep + i, [&] { Line(which, n) = in_->ReadLine(); });
+    recovery_.Step(kReadLineStep + i, [&] { Line(which, n) = in_->ReadLine(n); });
   }
 }
 

@@ -10,6 +10,7 @@
 #include "common/field_editor.h"
 #include "common/recovery.h"
 #include "common/recovery_tables.h"
+#include "notes/message_file.h"
 #include "platform/disk.h"
 #include "platform/machine.h"
 #include "screenmgr/console.h"
@@ -70,7 +71,7 @@ class NotesProgram {
   const Handler probeHandler_;
   std::string address_;   // "B:\MAIL\", fixed at start
   std::string fileName_;  // the message file concerned, for the handlers
-  std::optional<InFile> in_;
+  std::optional<MessageFileReader> in_;
   std::optional<OutFile> out_;
 };
 

@@ -7,6 +7,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <map>
 
@@ -67,13 +68,16 @@ Entry LocateForWriting(const fs::path& home, std::string_view path) {
   return e;
 }
 
-std::string ReadWhole(int fd) {
+// The size is only a first look: the file may grow while it is read.
+std::string ReadWhole(int fd, const struct stat& st, std::size_t maxBytes) {
+  if (st.st_size > 0 && static_cast<std::uint64_t>(st.st_size) > maxBytes) throw DosError(dos::kDeviceIoError);
   std::string bytes;
-  struct stat st;
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
+  if (st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
   char buffer[65536];
   while (true) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (bytes.size() > maxBytes) throw DosError(dos::kDeviceIoError);
+    const std::size_t want = std::min(sizeof buffer, maxBytes + 1 - bytes.size());
+    const ssize_t n = ::read(fd, buffer, want);
     if (n > 0) {
       bytes.append(buffer, static_cast<std::size_t>(n));
     } else if (n == 0) {
@@ -113,7 +117,7 @@ void Disk::Delete(std::string_view path) {
   if (::unlinkat(e.folder.Fd(), e.hostName.c_str(), 0) != 0) ThrowHostError(errno, HostAction::kWrite);
 }
 
-InFile Disk::OpenRead(std::string_view path) {
+InFile Disk::OpenRead(std::string_view path, std::size_t maxBytes) {
   std::string name = UpperAscii(path);
   faults_.Check(DeviceOp::kOpenRead, name);
   const Entry e = Locate(home_, path);
@@ -126,7 +130,7 @@ InFile Disk::OpenRead(std::string_view path) {
   if (!fd) ThrowHostError(errno, HostAction::kRead);
   struct stat st;
   if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) throw DosError(dos::kPathFileAccess);
-  return InFile(ReadWhole(fd.Get()), &faults_, std::move(name));
+  return InFile(ReadWhole(fd.Get(), st, maxBytes), &faults_, std::move(name));
 }
 
 OutFile Disk::OpenWrite(std::string_view path) {

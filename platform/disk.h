@@ -67,6 +67,10 @@ class OutFile {
 
 class Disk {
  public:
+  // For a reader that names no limit of its own; every format of the suite
+  // holds far less.
+  static constexpr std::size_t kReadLimit = 1 << 20;
+
   // `home` is where the suite was started: CONFIG.DRV, LPT1.PRN and one
   // folder per drive letter live there.
   explicit Disk(std::filesystem::path home);
@@ -77,7 +81,10 @@ class Disk {
   // drive B, which is its root), or "CONFIG.DRV" (no drive: the home folder).
   void CreateEmpty(std::string_view path);
   void Delete(std::string_view path);
-  InFile OpenRead(std::string_view path);
+  // The whole file, which must hold at most `maxBytes`: a longer one fails
+  // with 57 (a file formation error) before more than that is read, so no
+  // file makes a reader allocate more than its format can hold.
+  InFile OpenRead(std::string_view path, std::size_t maxBytes = kReadLimit);
   OutFile OpenWrite(std::string_view path);
   void MakeDir(std::string_view path);
   void RemoveDir(std::string_view path);

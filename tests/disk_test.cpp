@@ -471,3 +471,14 @@ TEST_F(DiskTest, TemporariesNoSaveHoldsAreRemovedByTheNextSaveInTheirFolder) {
   disk.CreateEmpty("B:INTAL");
   EXPECT_EQ(Tree(B("")), (std::set<std::string>{".profile", "INTAL", "LIST1", "MAIL", "MAIL/.kvtmp-elsewhere"}));
 }
+
+// A file longer than its reader takes is refused before it is read: a
+// sparse 3 GB file costs no memory at all.
+TEST_F(DiskTest, AFileLongerThanItsReaderTakesIsAFormationError) {
+  Put("EXACT", std::string(100, 'x'));
+  EXPECT_EQ(disk.OpenRead("B:EXACT", 100).ReadLine(), std::string(100, 'x'));
+  EXPECT_EQ(CodeOf([&] { disk.OpenRead("B:EXACT", 99); }), 57);
+  Put("HUGE", "");
+  fs::resize_file(B("HUGE"), 3ULL << 30);
+  EXPECT_EQ(CodeOf([&] { disk.OpenRead("B:HUGE"); }), 57);
+}
