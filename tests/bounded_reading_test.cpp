@@ -5,6 +5,7 @@
 
 #include "common/common_state.h"
 #include "common/config_record.h"
+#include "datafile/data_file.h"
 #include "menu/menu_program.h"
 #include "notes/message_file.h"
 #include "tests/notes_fixture.h"
@@ -45,6 +46,37 @@ std::string MessageFileWith(int at, const std::string& text) {
 }
 
 }  // namespace
+
+TEST(BoundedDataFile, FiveHundredLongestRecordsReadAndAnythingLongerIsRefusedUnread) {
+  VirtualMachine vm("B");
+  RecordTable table;
+  for (int k = 1; k <= RecordTable::kCapacity; ++k)
+    for (int i = 1; i <= AddressRecord::kFieldCount; ++i)
+      table.At(k).Field(i).assign(static_cast<std::size_t>(FieldMaxLength(i)), static_cast<char>('A' + k % 26));
+  table.SetCount(RecordTable::kCapacity);
+  WriteDataFile(vm.machine.disk, "B:FULL", table);
+  const std::string full = vm.ReadFile(vm.File("B", "FULL"));
+  EXPECT_EQ(full.size(), MaxDataFileBytes());
+  RecordTable back;
+  ReadDataFile(vm.machine.disk, "B:FULL", back);
+  EXPECT_EQ(back.Count(), RecordTable::kCapacity);
+  EXPECT_EQ(back.At(500), table.At(500));
+
+  vm.WriteFile(vm.File("B", "MORE"), full + "X");
+  vm.WriteFile(vm.File("B", "HUGE"), "");
+  std::filesystem::resize_file(vm.File("B", "HUGE"), 3ULL << 30);
+  for (const char* name : {"B:MORE", "B:HUGE"}) {
+    RecordTable kept;
+    kept.SetCount(3);
+    try {
+      ReadDataFile(vm.machine.disk, name, kept);
+      ADD_FAILURE() << name << " was read";
+    } catch (const DosError& e) {
+      EXPECT_EQ(e.code, 57) << name;
+    }
+    EXPECT_EQ(kept.Count(), 3) << name;
+  }
+}
 
 TEST(BoundedConfig, ALongerRecordIsUnreadableAndADriveIsOneLetter) {
   const ConfigBound cases[] = {
