@@ -99,7 +99,7 @@ void Check(bool allowed, const char* option, const char* command) {
 }
 
 int Run(const Command& c, std::istream& in, std::ostream& out, std::ostream& err) {
-  if (c.words.empty()) throw UsageError("say export or import");
+  if (c.words.empty()) throw UsageError("export or import is missing");
   const std::string& verb = c.words[0];
   if (verb != "export" && verb != "import") throw UsageError("unknown command " + verb);
   if (c.words.size() != 3) throw UsageError(verb + " takes two file names");

@@ -15,27 +15,26 @@
 #include "interop/vcard.h"
 #include "platform/disk.h"
 #include "platform/dos_error.h"
+#include "platform/dos_path.h"
 
 namespace {
 
 bool HasCardExtension(const std::string& path) {
   const auto dot = path.rfind('.');
   if (dot == std::string::npos) return false;
-  std::string ext = path.substr(dot + 1);
-  for (char& c : ext)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return ext == "vcf" || ext == "vcard";
+  const std::string ext = UpperAscii(path.substr(dot + 1));
+  return ext == "VCF" || ext == "VCARD";
 }
 
 SourceFile ReadSource(const std::string& input, const ImportOptions& options, std::istream& in) {
   const std::string shown = input == "-" ? "standard input" : input;
   const std::string bytes = ReadInput(input, in);
   const std::string_view text = WithoutBom(bytes);
-  RequireUtf8(text, shown);
   if (LooksLikeVcard(text) || HasCardExtension(input)) {
     if (!options.maps.empty()) throw UsageError("--map is for CSV files; a vCard names its fields itself");
     return ReadVcards(text, shown);
   }
+  RequireUtf8(text, shown);
   return CsvRecords(text, shown, options.maps);
 }
 
@@ -76,7 +75,7 @@ void ImportList(const std::string& input, const std::string& list, const ImportO
     if (!r.Changed()) continue;
     ++changed;
     const std::size_t part = i / RecordTable::kCapacity;
-    err << ChangeListing(r, targets[part].shown, static_cast<int>(i % RecordTable::kCapacity) + 1);
+    err << ChangeListing(r, targets[part].dosName, static_cast<int>(i % RecordTable::kCapacity) + 1);
   }
 
   Disk disk(location.folder);

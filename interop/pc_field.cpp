@@ -89,12 +89,12 @@ std::string DescribeChanges(unsigned changes, int maxLength) {
   };
   static constexpr Wording kWordings[] = {
       {kTransliterated, "transliterated"},
-      {kNoPcCharacter, "characters with no PC equivalent replaced by ?"},
+      {kNoPcCharacter, "characters the PC lacks as ?"},
       {kInvisibleRemoved, "invisible characters removed"},
-      {kQuoteReplaced, "double quotes replaced by '"},
-      {kCommaReplaced, "commas replaced by blanks"},
-      {kControlReplaced, "line breaks and control characters replaced by blanks"},
-      {kBlanksRemoved, "leading and trailing blanks removed"},
+      {kQuoteReplaced, "double quotes as '"},
+      {kCommaReplaced, "commas as blanks"},
+      {kControlReplaced, "line breaks and tabs as blanks"},
+      {kBlanksRemoved, "outer blanks removed"},
   };
   std::string out;
   auto add = [&](const std::string& part) {

@@ -7,6 +7,7 @@
 
 #include "interop/transliteration_table.h"
 #include "platform/cp437.h"
+#include "platform/dos_path.h"
 
 namespace {
 
@@ -83,13 +84,6 @@ bool InCapitals(std::u32string_view text, std::size_t i) {
   return i > 0 && IsUpperLetter(text[i - 1]);
 }
 
-std::string Capitals(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
-
 // A run of Greek letters keeps the few the PC set has (mathematicians'
 // alpha, pi, sigma) only when it holds nothing else: a Greek word is
 // spelled out whole rather than half in Greek glyphs.
@@ -131,7 +125,7 @@ PcText Transliterate(std::u32string_view input) {
     } else {
       out.transliterated = true;
       const bool capitals = spelling->size() > 1 && IsUpperLetter(cp) && InCapitals(text, i);
-      out.bytes += capitals ? Capitals(*spelling) : std::string(*spelling);
+      out.bytes += capitals ? UpperAscii(*spelling) : std::string(*spelling);
     }
   }
   return out;

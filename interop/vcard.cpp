@@ -7,6 +7,8 @@
 #include <optional>
 
 #include "interop/kvlist_errors.h"
+#include "platform/cp437.h"
+#include "platform/dos_path.h"
 
 namespace {
 
@@ -36,13 +38,6 @@ std::vector<ContentLine> Unfold(std::string_view text) {
   return lines;
 }
 
-std::string Upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
-
 struct Property {
   int line = 0;
   std::string name;                                         // upper case, group dropped
@@ -57,7 +52,7 @@ std::optional<Property> ParseProperty(const ContentLine& content) {
   std::size_t i = 0;
   while (i < s.size() && s[i] != ';' && s[i] != ':') ++i;
   if (i >= s.size()) return std::nullopt;
-  std::string name = Upper(s.substr(0, i));
+  std::string name = UpperAscii(s.substr(0, i));
   if (const auto dot = name.rfind('.'); dot != std::string::npos) name.erase(0, dot + 1);
   p.name = std::move(name);
   while (s[i] == ';') {
@@ -74,7 +69,7 @@ std::optional<Property> ParseProperty(const ContentLine& content) {
     if (eq == std::string::npos) {
       p.params.emplace_back("TYPE", param);
     } else {
-      p.params.emplace_back(Upper(param.substr(0, eq)), param.substr(eq + 1));
+      p.params.emplace_back(UpperAscii(param.substr(0, eq)), param.substr(eq + 1));
     }
   }
   p.value = s.substr(i + 1);
@@ -114,7 +109,7 @@ int Preference(const Property& p) {
       }
       if (n > 0) best = std::min(best, n);
     } else if (key == "TYPE") {
-      std::string types = Upper(value);
+      std::string types = UpperAscii(value);
       types.erase(std::remove(types.begin(), types.end(), '"'), types.end());
       std::size_t start = 0;
       while (start <= types.size()) {
@@ -131,14 +126,24 @@ class Card {
  public:
   Card(int number, int line) : number_(number), line_(line) {}
 
-  void Add(Property p) {
+  // The reason to refuse the file when a property that feeds a field is
+  // encoded (quoted-printable or base64, as vCard 2.1 writes): the codes
+  // would end up in the list as text. Empty when the property is taken.
+  std::string Add(Property p) {
     if (p.name == "VERSION") version_ = p.value;
     for (auto& [name, kept] : kept_) {
       if (p.name != name) continue;
+      for (const auto& [key, value] : p.params) {
+        if (key == "ENCODING" && UpperAscii(value) != "8BIT") return name + " is encoded as " + value;
+        if (key == "TYPE" && (UpperAscii(value) == "QUOTED-PRINTABLE" || UpperAscii(value) == "BASE64")) {
+          return name + " is encoded as " + value;
+        }
+      }
       const bool ranked = name == "ADR" || name == "TEL";
       if (!kept || (ranked && Preference(p) < Preference(*kept))) kept = std::move(p);
-      return;
+      return "";
     }
+    return "";
   }
 
   const std::string& Version() const { return version_; }
@@ -174,7 +179,7 @@ class Card {
     f[4] = Component(adr, 4);
     f[5] = Component(adr, 5);
     std::string tel = Whole("TEL");
-    if (Upper(tel.substr(0, 4)) == "TEL:") tel.erase(0, 4);
+    if (UpperAscii(tel.substr(0, 4)) == "TEL:") tel.erase(0, 4);
     f[6] = tel;
     f[7] = Whole("CATEGORIES");
     return r;
@@ -203,7 +208,7 @@ class Card {
 };
 
 bool IsCardLine(const Property& p, std::string_view what) {
-  std::string value = Upper(p.value);
+  std::string value = UpperAscii(p.value);
   while (!value.empty() && value.back() == ' ') value.pop_back();
   return p.name == what && value == "VCARD";
 }
@@ -229,6 +234,10 @@ SourceFile ReadVcards(std::string_view text, std::string_view shownName) {
   for (const auto& line : Unfold(text)) {
     const bool blank = line.text.find_first_not_of(" \t") == std::string::npos;
     if (blank) continue;
+    // Checked once the lines are joined: a fold may split a character.
+    if (!DecodeUtf8(line.text)) {
+      throw RefusedInput(where(line.line) + ": not UTF-8 text (export the cards as UTF-8 and try again)");
+    }
     const auto p = ParseProperty(line);
     if (!p) throw RefusedInput(where(line.line) + ": not a vCard line (NAME:VALUE)");
     if (IsCardLine(*p, "BEGIN")) {
@@ -252,7 +261,10 @@ SourceFile ReadVcards(std::string_view text, std::string_view shownName) {
       card.reset();
       continue;
     }
-    if (depth == 1) card->Add(*p);
+    if (depth == 1) {
+      const std::string refused = card->Add(*p);
+      if (!refused.empty()) throw RefusedInput(where(line.line) + ": " + refused + "; export the cards as vCard 3.0 or 4.0");
+    }
   }
   if (depth > 0) throw RefusedInput(where(card->Line()) + ": a card is not closed (END:VCARD is missing)");
   return file;

@@ -98,8 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
         CsvCase{"quoted_commas_and_quotes",
                 "Surname,Street,City\r\n\"SMITH, JR.\",\"12 \"\"OLD\"\" MILL RD\",SPRINGFIELD\r\n",
                 " 1 \r\n\"SMITH JR.\",\"12 'OLD' MILL RD\",\"\",\"SPRINGFIELD\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n",
-                {"LIST1 record 1 (line 2):\n  Last Name: \"SMITH, JR.\" -> \"SMITH JR.\" (commas replaced by blanks)\n"
-                 "  Address: \"12 \"OLD\" MILL RD\" -> \"12 'OLD' MILL RD\" (double quotes replaced by ')\n",
+                {"LIST1 record 1 (line 2):\n  Last Name: \"SMITH, JR.\" -> \"SMITH JR.\" (commas as blanks)\n"
+                 "  Address: \"12 \"OLD\" MILL RD\" -> \"12 'OLD' MILL RD\" (double quotes as ')\n",
                  "no column for First Name, State, ZIP Code, Phone, Class Code, Title, Company: left empty"}},
         CsvCase{"lf_line_ends_and_bom",
                 "\xEF\xBB\xBFLast Name,ZIP\nDOE,12345\nROE,54321",
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "\"??\",\"\",\"??\",\"??\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n",
                 {"LIST1 record 1 (line 2):\n  First Name: \"Łukasz\" -> \"Lukasz\" (transliterated)\n",
                  "  Last Name: \"Жуков\" -> \"Zhukov\" (transliterated)\n",
-                 "  City: \"東京\" -> \"??\" (characters with no PC equivalent replaced by ?)\n"}},
+                 "  City: \"東京\" -> \"??\" (characters the PC lacks as ?)\n"}},
         CsvCase{"over_long_fields",
                 "Last Name,State\nWOLFESCHLEGELSTEINHAUSEN,ILLINOIS\n",
                 " 1 \r\n\"WOLFESCHLEGELSTE\",\"\",\"\",\"\",\"IL\",\"\",\"\",\"\",\"\",\"\"\r\n",
@@ -249,7 +249,7 @@ TEST_F(Kvlist, ExitStatusesAndReasons) {
     int status;
     std::string reason;
   } cases[] = {
-      {{}, 2, "kvlist: say export or import\nusage:"},
+      {{}, 2, "kvlist: export or import is missing\nusage:"},
       {{"copy", "a", "b"}, 2, "kvlist: unknown command copy\n"},
       {{"export", At("LIST1")}, 2, "kvlist: export takes two file names\n"},
       {{"export", At("LIST1"), At("o.csv"), "--fast"}, 2, "kvlist: unknown option --fast\n"},

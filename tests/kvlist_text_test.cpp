@@ -77,7 +77,7 @@ TEST(PcField, EveryByteAFieldHoldsComesBack) {
 
 TEST(PcField, ChangesInWordsInAFixedOrder) {
   EXPECT_EQ(DescribeChanges(kCut | kTransliterated | kCommaReplaced, 16),
-            "transliterated, commas replaced by blanks, cut to 16 characters");
+            "transliterated, commas as blanks, cut to 16 characters");
   EXPECT_EQ(DescribeChanges(0, 16), "");
 }
 

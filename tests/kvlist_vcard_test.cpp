@@ -85,6 +85,10 @@ TEST(Vcard, RefusesCardsItCannotReadNamingTheLine) {
       {"BEGIN:VCARD\nVERSION:3.0\nN:A;B\n", "in.vcf line 1: a card is not closed (END:VCARD is missing)"},
       {"BEGIN:VCARD\nN:A\nEND:VCARD\nN:B\n", "in.vcf line 4: text outside a card (BEGIN:VCARD ... END:VCARD)"},
       {"BEGIN:VCARD\nno colon here\nEND:VCARD\n", "in.vcf line 2: not a vCard line (NAME:VALUE)"},
+      {"BEGIN:VCARD\nVERSION:3.0\nN;ENCODING=QUOTED-PRINTABLE:M=C3=BCller;;;;\nEND:VCARD\n",
+       "in.vcf line 3: N is encoded as QUOTED-PRINTABLE; export the cards as vCard 3.0 or 4.0"},
+      {"BEGIN:VCARD\nVERSION:3.0\nN:M\xFCller;;;;\nEND:VCARD\n",
+       "in.vcf line 3: not UTF-8 text (export the cards as UTF-8 and try again)"},
   };
   for (const auto& [text, reason] : cases) {
     try {
@@ -95,6 +99,13 @@ TEST(Vcard, RefusesCardsItCannotReadNamingTheLine) {
     }
   }
   EXPECT_FALSE(LooksLikeVcard("Last Name,First Name\nBEGIN:VCARD\n"));
+}
+
+// Folding counts bytes, so a fold may fall inside a character.
+TEST(Vcard, AFoldInsideACharacterJoinsIt) {
+  const SourceFile file = ReadVcards("BEGIN:VCARD\r\nVERSION:4.0\r\nN:M\xC3\r\n \xBCller;;;;\r\nEND:VCARD\r\n", "x");
+  ASSERT_EQ(file.records.size(), 1u);
+  EXPECT_EQ(file.records[0].fields[0], "Müller");
 }
 
 }  // namespace
