@@ -80,27 +80,40 @@ void ImportList(const std::string& input, const std::string& list, const ImportO
 
   Disk disk(location.folder);
   std::string written;
+  std::string writing = location.shown;
+  std::size_t closed = 0;
   try {
     std::vector<DataFileWriter> writers;
     for (std::size_t part = 0; part < targets.size(); ++part) {
       const std::size_t first = part * RecordTable::kCapacity;
       const std::size_t last = std::min(records.size(), first + RecordTable::kCapacity);
+      writing = targets[part].shown;
       writers.emplace_back(disk, targets[part].dosName);
       writers.back().WriteCount(static_cast<int>(last - first));
       for (std::size_t i = first; i < last; ++i) writers.back().WriteRecord(records[i].record);
-      written += (part ? ", " : "") + (part ? std::to_string(last - first) : Plural(last - first, "record", "records")) +
-                 " to " + targets[part].shown;
+      if (part > 0) written += ", ";
+      written += (part == 0 ? Plural(last - first, "record", "records") : std::to_string(last - first)) + " to " +
+                 targets[part].shown;
     }
-    for (auto& w : writers) w.Close();
+    for (; closed < writers.size(); ++closed) {
+      writing = targets[closed].shown;
+      writers[closed].Close();
+    }
   } catch (const DosError& e) {
-    throw RefusedInput("cannot write " + location.shown + ": " + DiskFailureText(e.code));
+    std::string reason = "cannot write " + writing + ": " + DiskFailureText(e.code);
+    if (closed > 0) reason += " (" + targets[closed - 1].shown + " and those before it were written)";
+    throw RefusedInput(reason);
   }
 
   err << "kvlist: wrote " << written;
   if (changed) err << " (" << Plural(changed, "record", "records") << " changed, listed above)";
   err << '\n';
   if (targets.size() > 1) {
-    const auto after = NumberedLists(location, static_cast<int>(targets.size()) + 1).back();
-    if (ListExists(after)) err << "kvlist: " << after.shown << " is from before and was left as it is\n";
+    try {
+      const auto next = NumberedLists(location, static_cast<int>(targets.size()) + 1).back();
+      if (ListExists(next)) err << "kvlist: " << next.shown << " is from before and was left as it is\n";
+    } catch (const UsageError&) {
+      // no such name can exist
+    }
   }
 }

@@ -3,6 +3,8 @@
 // names or by --map.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "interop/column_map.h"
 #include "interop/csv.h"
 #include "interop/kvlist_errors.h"
@@ -115,6 +117,24 @@ TEST(ColumnNames, RefusesWhatCannotBeMatched) {
     FAIL() << "a header of no known column was taken";
   } catch (const RefusedInput& e) {
     EXPECT_NE(std::string(e.what()).find("--map FIELD=COLUMN, or save the file with commas"), std::string::npos);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Csv, AnyFieldsComeBackThroughALine) {
+  std::mt19937 random(20240703);
+  const std::string pool = "a, \"\r\nZ\xC3\xA9";
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+  for (int round = 0; round < 2000; ++round) {
+    std::vector<std::string> fields(static_cast<std::size_t>(pick(2, 6)));
+    for (auto& f : fields)
+      for (int i = pick(0, 8); i > 0; --i) f += pool[static_cast<std::size_t>(pick(0, static_cast<int>(pool.size()) - 1))];
+    const auto rows = ReadCsv(CsvLine(fields) + CsvLine(fields), "x");
+    ASSERT_EQ(rows.size(), 2u) << CsvLine(fields);
+    ASSERT_EQ(rows[1].fields, fields) << CsvLine(fields);
   }
 }
 

@@ -3,6 +3,8 @@
 // quotes, commas, line breaks, outer blanks and over-long text are dealt with.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "interop/pc_field.h"
 #include "platform/cp437.h"
 
@@ -79,6 +81,41 @@ TEST(PcField, ChangesInWordsInAFixedOrder) {
   EXPECT_EQ(DescribeChanges(kCut | kTransliterated | kCommaReplaced, 16),
             "transliterated, commas as blanks, cut to 16 characters");
   EXPECT_EQ(DescribeChanges(0, 16), "");
+}
+
+}  // namespace
+
+namespace {
+
+// Whatever the text, the field is one a data file can hold and the field
+// editor could have produced: PC bytes 32 and up without a quote or a comma,
+// no outer blanks, within its width; and every change is reported.
+TEST(PcField, AnyTextBecomesAFieldTheFileCanHold) {
+  std::mt19937 random(20240702);
+  const std::u32string pool = U" ,\"\t\r\n\u0085\u00A0\u00AD\u200B\u2028aZ9éÉŁłΣσωЖщ山😀\u0301\u263A\u2302ß";
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    const int length = std::uniform_int_distribution<int>(0, 40)(random);
+    for (int i = 0; i < length; ++i) {
+      text += EncodeUtf8(pool[std::uniform_int_distribution<std::size_t>(0, pool.size() - 1)(random)]);
+    }
+    const int width = std::uniform_int_distribution<int>(1, 46)(random);
+    const PcField f = ToPcField(text, width);
+    ASSERT_LE(f.bytes.size(), static_cast<std::size_t>(width)) << text;
+    for (char c : f.bytes) {
+      const auto b = static_cast<unsigned char>(c);
+      ASSERT_TRUE(b >= 32 && c != '"' && c != ',') << text << " gave byte " << int(b);
+    }
+    if (!f.bytes.empty()) {
+      ASSERT_NE(f.bytes.front(), ' ') << text;
+      ASSERT_NE(f.bytes.back(), ' ') << text;
+    }
+    // Nothing changes silently (an accent sent as a mark joins its letter,
+    // which is no change of the text).
+    if (f.changes == 0 && text.find("\u0301") == std::string::npos) {
+      ASSERT_EQ(f.bytes, Utf8ToCp437(text)) << text;
+    }
+  }
 }
 
 }  // namespace

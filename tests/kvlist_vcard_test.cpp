@@ -1,7 +1,11 @@
 // Address-book cards of both versions in use: folded lines, escapes, the
-// preferred address and phone, and the cards a list cannot use.
+// preferred address and phone, the cards a list cannot use, and readers
+// that take any input.
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "interop/csv.h"
 #include "interop/kvlist_errors.h"
 #include "interop/vcard.h"
 
@@ -106,6 +110,32 @@ TEST(Vcard, AFoldInsideACharacterJoinsIt) {
   const SourceFile file = ReadVcards("BEGIN:VCARD\r\nVERSION:4.0\r\nN:M\xC3\r\n \xBCller;;;;\r\nEND:VCARD\r\n", "x");
   ASSERT_EQ(file.records.size(), 1u);
   EXPECT_EQ(file.records[0].fields[0], "Müller");
+}
+
+}  // namespace
+
+namespace {
+
+// Import files come from anywhere: every input is read or refused with a
+// reason, never anything else.
+TEST(ImportReaders, AnyInputIsReadOrRefused) {
+  std::mt19937 random(20240704);
+  const std::vector<std::string> pieces = {"BEGIN:VCARD", "END:VCARD", "VERSION:2.1", "N:", "ADR;PREF=1:", "TEL;TYPE=\"",
+                                           ";", ":", ",", "\"", "\\", "\r\n", "\n", " ", "x", "\xC3", "\xA9", "="};
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    for (int i = std::uniform_int_distribution<int>(0, 30)(random); i > 0; --i)
+      text += pieces[std::uniform_int_distribution<std::size_t>(0, pieces.size() - 1)(random)];
+    try {
+      LooksLikeVcard(text);
+      ReadVcards(text, "in.vcf");
+    } catch (const RefusedInput&) {
+    }
+    try {
+      ReadCsv(text, "in.csv");
+    } catch (const RefusedInput&) {
+    }
+  }
 }
 
 }  // namespace
