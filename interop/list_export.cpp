@@ -46,13 +46,18 @@ void ExportList(const std::string& list, const std::string& output, const Export
   if (output == "-") {
     out << csv;
     out.flush();
+    if (!out) throw RefusedInput("cannot write to standard output");
   } else {
     std::error_code ec;
     if (!options.force && fs::exists(fs::symlink_status(output, ec))) {
       throw RefusedInput(output + " exists; --force replaces it");
     }
+    const fs::path target = fs::absolute(output);
+    if (!fs::is_directory(target.parent_path(), ec)) {
+      throw RefusedInput("cannot write " + output + ": the folder does not exist");
+    }
     try {
-      OutFile file(fs::absolute(output), nullptr, output);
+      OutFile file(target, nullptr, output);
       file.Write(csv);
       file.Close();
     } catch (const DosError& e) {

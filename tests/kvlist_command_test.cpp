@@ -265,6 +265,8 @@ TEST_F(Kvlist, ExitStatusesAndReasons) {
       {{"export", At("LIST9"), At("o.csv")}, 1, "kvlist: " + At("LIST9") + ": no such file\n"},
       {{"export", At("BROKEN"), At("o.csv")}, 1, "kvlist: " + At("BROKEN") + ": the file ends before its last record\n"},
       {{"export", At("LIST1"), At("in.csv")}, 1, "kvlist: " + At("in.csv") + " exists; --force replaces it\n"},
+      {{"export", At("LIST1"), At("NOFOLDER/o.csv")}, 1,
+       "kvlist: cannot write " + At("NOFOLDER/o.csv") + ": the folder does not exist\n"},
   };
   for (const auto& c : cases) {
     const Result r = Run(c.args);
