@@ -10,7 +10,8 @@ missing=()
 for tool in cmake:cmake make:make g++:g++ tmux:tmux; do
   command -v "${tool%%:*}" >/dev/null 2>&1 || missing+=("${tool#*:}")
 done
-for pkg in libncurses-dev libgtest-dev libbenchmark-dev; do
+# dpkg-dev and file: the .deb's dependencies are found with dpkg-shlibdeps.
+for pkg in libncurses-dev libgtest-dev libbenchmark-dev dpkg-dev file; do
   installed "$pkg" || missing+=("$pkg")
 done
 
