@@ -10,8 +10,9 @@ missing=()
 for tool in cmake:cmake make:make g++:g++ tmux:tmux clang++:clang; do
   command -v "${tool%%:*}" >/dev/null 2>&1 || missing+=("${tool#*:}")
 done
+# dpkg-dev and file: the .deb's dependencies are found with dpkg-shlibdeps.
 # libclang-rt-dev brings libFuzzer and the sanitizers' runtimes for clang.
-for pkg in libncurses-dev libgtest-dev libbenchmark-dev libclang-rt-dev; do
+for pkg in libncurses-dev libgtest-dev libbenchmark-dev dpkg-dev file libclang-rt-dev; do
   installed "$pkg" || missing+=("$pkg")
 done
 
