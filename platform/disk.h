@@ -54,6 +54,9 @@ class OutFile {
   // The file `hostName` in `folder`. `durable` syncs the file and its
   // folder at Close; an empty probe file holds nothing worth the wait.
   OutFile(HostDir folder, std::string hostName, FaultPlan* faults, std::string name, bool durable = true);
+  // A file a tool was given by its host path, outside any drive: its folder
+  // is taken as named, links and all, and the save is the same.
+  static OutFile AtHostPath(const std::filesystem::path& target, FaultPlan* faults, std::string name);
   OutFile(OutFile&&) noexcept;
   OutFile& operator=(OutFile&&) noexcept;
   ~OutFile();  // without Close the temporary file is removed

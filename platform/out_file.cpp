@@ -65,6 +65,11 @@ OutFile::OutFile(HostDir folder, std::string hostName, FaultPlan* faults, std::s
   impl_->folder.emplace(std::move(folder));
 }
 
+OutFile OutFile::AtHostPath(const std::filesystem::path& target, FaultPlan* faults, std::string name) {
+  const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+  return OutFile(HostDir::OpenRoot(folder, dos::kPathNotFound), target.filename().string(), faults, std::move(name));
+}
+
 OutFile::OutFile(OutFile&&) noexcept = default;
 OutFile& OutFile::operator=(OutFile&&) noexcept = default;
 OutFile::~OutFile() = default;
