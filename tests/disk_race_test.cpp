@@ -12,17 +12,11 @@
 #include "platform/dos_error.h"
 #include "platform/host_dir.h"
 #include "platform/virtual/virtual_machine.h"
+#include "tests/file_tree.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::set<std::string> Tree(const fs::path& root) {
-  std::set<std::string> out;
-  for (const auto& e : fs::recursive_directory_iterator(root))
-    out.insert(e.path().lexically_relative(root).string());
-  return out;
-}
 
 // Exchanges `a` and `b` (one a folder, the other a link) as fast as it can
 // until it is destroyed, so that any name looked up twice may change between

@@ -15,19 +15,12 @@
 #include "platform/dos_path.h"
 #include "platform/host_error.h"
 #include "platform/virtual/virtual_machine.h"
+#include "tests/file_tree.h"
 #include "tests/program_run.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-
-std::set<std::string> Tree(const fs::path& root) {
-  std::set<std::string> out;
-  for (const auto& e : fs::recursive_directory_iterator(root))
-    out.insert(e.path().lexically_relative(root).string());
-  return out;
-}
 
 std::vector<std::string> Names(const std::vector<DirEntry>& entries) {
   std::vector<std::string> out;

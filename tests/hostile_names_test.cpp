@@ -14,6 +14,8 @@
 #include "notes/notes_program.h"
 #include "platform/dos_path.h"
 #include "platform/virtual/virtual_machine.h"
+#include "tests/entry_fixture.h"
+#include "tests/file_tree.h"
 #include "tests/program_run.h"
 
 namespace fs = std::filesystem;
@@ -26,15 +28,6 @@ struct NameCase {
   std::string name;
   std::string inside;  // empty: refused
 };
-
-// Every entry below `root`, relative to it; a link is marked "@" and never
-// followed, so a link replaced by a file shows as a change.
-std::set<std::string> Tree(const fs::path& root) {
-  std::set<std::string> out;
-  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it)
-    out.insert(it->path().lexically_relative(root).string() + (it->is_symlink() ? "@" : ""));
-  return out;
-}
 
 // The probe files the programs make before any name is asked for.
 bool Probe(const std::string& entry) {
@@ -82,17 +75,7 @@ class Rig {
     for (Key k : ks) vm.backend.Press(k);
   }
 
-  // KVENTRY switches Caps Lock on: letters are scripted in the other case.
-  void EntryKeys(const std::string& text) {
-    std::string pressed = text;
-    for (char& c : pressed) {
-      if (c >= 'a' && c <= 'z')
-        c = static_cast<char>(c - 32);
-      else if (c >= 'A' && c <= 'Z')
-        c = static_cast<char>(c + 32);
-    }
-    vm.backend.Type(pressed);
-  }
+  void EntryKeys(const std::string& text) { vm.backend.Type(UnderCapsLock(text)); }
 
   std::string Notes() { return RunNotes(vm.machine); }
   std::string Entry() { return RunEntry(vm.machine); }
