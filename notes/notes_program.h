@@ -4,10 +4,10 @@
 
 #include <optional>
 #include <string>
-#include <variant>
 
 #include "common/common_state.h"
 #include "common/field_editor.h"
+#include "common/file_screens.h"
 #include "common/recovery.h"
 #include "common/recovery_tables.h"
 #include "platform/disk.h"
@@ -38,14 +38,11 @@ class NotesProgram {
   Place Save();
   void Leave();
 
-  // The name typed at the load or save prompt, or the place the user goes
-  // to instead; an empty name starts over at `startOver`.
-  std::variant<std::string, Place> NameField(Place startOver);
-  void ProbeAndList(const Handler& handler, const char* stripCommand);
-  void Listing(const char* stripCommand);
+  // The place the user goes to instead of naming a file, if any; an empty
+  // name starts over at `startOver`.
+  std::optional<Place> NameAnswered(Place startOver, std::string& name);
   void ReadMessageFile(const std::string& name);
   void WriteMessageFile(const std::string& name);
-  std::string MessageFilePath(const std::string& name) const;
   void CloseAll();
 
   std::string& Line(Message which, int n);
@@ -53,8 +50,6 @@ class NotesProgram {
   void ClearMessage(Message which);
   void WriteLines(Message which);
   void ShowFilesHeading();
-  // " PLEASE STAND BY" and the file being loaded or saved.
-  void ShowProgress(const std::string& what);
   // Variable text goes straight to the display, never through the screen
   // manager, so a message line or a path can never draw a screen.
   void Show(int row, int col, const std::string& text);
@@ -69,6 +64,7 @@ class NotesProgram {
   // Any failure of the drive probe means the drive cannot be used now.
   const Handler probeHandler_;
   std::string address_;   // "B:\MAIL\", fixed at start
+  FileScreens files_;
   std::string fileName_;  // the message file concerned, for the handlers
   std::optional<InFile> in_;
   std::optional<OutFile> out_;

@@ -1,0 +1,72 @@
+// The load and save screens the two editors share: drive probe, listing of
+// their files, the name prompt and the progress line, one kind of file each.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "common/disk_checks.h"
+#include "common/field_editor.h"
+#include "common/recovery.h"
+#include "platform/disk.h"
+#include "screenmgr/console.h"
+
+// What tells one editor's files from the other's.
+struct FileKind {
+  std::string_view probeFile;  // "INTAL.MSG", created in the data directory
+  std::string_view pattern;    // "*.MSG", the names listed
+  std::string_view extension;  // ".MSG", put after the typed name
+};
+
+inline constexpr FileKind kMessageFiles{kMessageProbeFile, "*.MSG", ".MSG"};
+inline constexpr FileKind kHeaderFiles{kHeaderProbeFile, "*.RPL", ".RPL"};
+
+// How the name prompt ended.
+enum class NameAnswer {
+  kName,       // a name to load or save
+  kStartOver,  // nothing typed: the screen starts again from its beginning
+  kMenu,       // "Q" or Esc: back to the program's menu
+};
+
+class FileScreens {
+ public:
+  // `address` ("B:\MAIL\") is read at every use: the program fixes it at
+  // its start. `probeHandler` takes every failure of the drive probe;
+  // `closeAll` closes the files the program has open.
+  FileScreens(Console& console, Recovery& recovery, FieldEditor& editor, const std::string& address,
+              const FileKind& kind, const Handler& probeHandler, std::function<void()> closeAll);
+
+  // Drive probe under its own handler; then colours 14 on 0, `screenHandler`
+  // active again, every file closed, and the listing of the files in rows 3
+  // to 18, ended by `stripCommand`, which draws the screen's strip again.
+  void ProbeAndList(const Handler& screenHandler, std::string_view stripCommand);
+
+  // "ENTER THE NAME OF THE FILE TO BE LOADED...." in 0 on 15.
+  void ShowLoadPrompt();
+
+  // The name field at row 21, column 58, 8 wide. `name` is set for kName.
+  NameAnswer AskName(std::string& name);
+
+  // " PLEASE STAND BY" and the file under way, named as typed plus the
+  // extension ("HOLIDAY.MSG"), which is also what the handlers show.
+  void ShowLoading(const std::string& fileName);
+  void ShowSaving(const std::string& fileName);
+
+  // The full name of a file of this kind; a name that reaches past the data
+  // directory fails as a bad file name, so call it inside the open step.
+  std::string FullName(const std::string& name) const;
+  std::string FileName(const std::string& name) const { return name + std::string(kind_.extension); }
+
+ private:
+  void Listing(std::string_view stripCommand);
+  void ShowProgress(std::string_view what, const std::string& fileName);
+
+  Console& con_;
+  Recovery& recovery_;
+  FieldEditor& editor_;
+  const std::string& address_;
+  const FileKind kind_;
+  const Handler& probeHandler_;
+  std::function<void()> closeAll_;
+};
