@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,21 @@ enum class NameAnswer {
   kStartOver,  // nothing typed: the screen starts again from its beginning
   kMenu,       // "Q" or Esc: back to the program's menu
 };
+
+// Where the program goes instead of a file: `startOver` after an empty
+// answer, `menu` after Q or Esc; nothing when a name was typed.
+template <class Place>
+std::optional<Place> PlaceInsteadOfName(NameAnswer answer, Place startOver, Place menu) {
+  switch (answer) {
+    case NameAnswer::kStartOver:
+      return startOver;
+    case NameAnswer::kMenu:
+      return menu;
+    case NameAnswer::kName:
+      break;
+  }
+  return std::nullopt;
+}
 
 class FileScreens {
  public:

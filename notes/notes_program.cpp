@@ -247,21 +247,6 @@ void NotesProgram::CloseAll() {
   out_.reset();
 }
 
-// Where the name prompt leads when no name was typed; the file concerned is
-// remembered for the handlers' messages.
-std::optional<NotesProgram::Place> NotesProgram::NameAnswered(Place startOver, std::string& name) {
-  switch (files_.AskName(name)) {
-    case NameAnswer::kStartOver:
-      return startOver;
-    case NameAnswer::kMenu:
-      return Place::kMenu;
-    case NameAnswer::kName:
-      break;
-  }
-  fileName_ = files_.FileName(name);
-  return std::nullopt;
-}
-
 void NotesProgram::ReadMessageFile(const std::string& name) {
   recovery_.Step(kOpenReadStep, [&] { in_ = m_.disk.OpenRead(files_.FullName(name)); });
   // The count line is read as a number and not used: both messages always
@@ -301,7 +286,8 @@ NotesProgram::Place NotesProgram::Load() {
   files_.ShowLoadPrompt();
 
   std::string name;
-  if (const auto elsewhere = NameAnswered(Place::kLoad, name)) return *elsewhere;
+  if (const auto elsewhere = PlaceInsteadOfName(files_.AskName(name), Place::kLoad, Place::kMenu)) return *elsewhere;
+  fileName_ = files_.FileName(name);
   files_.ShowLoading(fileName_);
   ReadMessageFile(name);
   con_.Color(14, 0);
@@ -327,7 +313,8 @@ NotesProgram::Place NotesProgram::Save() {
   con_.Color(0, 15);
 
   std::string name;
-  if (const auto elsewhere = NameAnswered(Place::kSave, name)) return *elsewhere;
+  if (const auto elsewhere = PlaceInsteadOfName(files_.AskName(name), Place::kSave, Place::kMenu)) return *elsewhere;
+  fileName_ = files_.FileName(name);
   files_.ShowSaving(fileName_);
   WriteMessageFile(name);
   return Place::kMenu;

@@ -38,9 +38,6 @@ class NotesProgram {
   Place Save();
   void Leave();
 
-  // The place the user goes to instead of naming a file, if any; an empty
-  // name starts over at `startOver`.
-  std::optional<Place> NameAnswered(Place startOver, std::string& name);
   void ReadMessageFile(const std::string& name);
   void WriteMessageFile(const std::string& name);
   void CloseAll();
