@@ -23,20 +23,30 @@ constexpr int kNameWidth = 8;
 }  // namespace
 
 FileScreens::FileScreens(Console& console, Recovery& recovery, FieldEditor& editor, const std::string& address,
-                         const FileKind& kind, const Handler& probeHandler, std::function<void()> closeAll)
+                         const FileKind& kind, const Handler& probeHandler, EditorFiles& files)
     : con_(console),
       recovery_(recovery),
       editor_(editor),
       address_(address),
       kind_(kind),
       probeHandler_(probeHandler),
-      closeAll_(std::move(closeAll)) {}
+      files_(files) {}
+
+RecoveryContext EditorContext(CommonState& state, EditorFiles& files) {
+  RecoveryContext context;
+  context.drivePrefix = [&state] { return state.DrivePrefix(); };
+  context.directoryPrefix = [&state] { return state.DirectoryPrefix(); };
+  context.fileName = [&files] { return files.fileName; };
+  context.closeAll = [&files] { files.CloseAll(); };
+  context.closeWrittenFile = [&files] { files.out.reset(); };
+  return context;
+}
 
 void FileScreens::ProbeAndList(const Handler& screenHandler, std::string_view stripCommand) {
   DriveProbe(recovery_, con_.machine().disk, address_ + std::string(kind_.probeFile), kProbeStep, &probeHandler_);
   con_.Color(14, 0);
   recovery_.Install(&screenHandler);
-  if (closeAll_) closeAll_();
+  files_.CloseAll();
   Listing(stripCommand);
 }
 
@@ -97,20 +107,21 @@ NameAnswer FileScreens::AskName(std::string& name) {
       return NameAnswer::kMenu;
     }
     name = typed;
+    files_.fileName = FileName(name);
     return NameAnswer::kName;
   }
 }
 
-void FileScreens::ShowProgress(std::string_view what, const std::string& fileName) {
+void FileScreens::ShowProgress(std::string_view what) {
   con_.Color(14, 0);
   con_.TextAt(18, 30, " PLEASE STAND BY");
   con_.Color(0, 15);
-  con_.TextAt(22, 10, std::string(what) + fileName);
+  con_.TextAt(22, 10, std::string(what) + files_.fileName);
 }
 
-void FileScreens::ShowLoading(const std::string& fileName) { ShowProgress("ENTERIES BEING LOADED FROM  ", fileName); }
+void FileScreens::ShowLoading() { ShowProgress("ENTERIES BEING LOADED FROM  "); }
 
-void FileScreens::ShowSaving(const std::string& fileName) { ShowProgress("FILE BEING SAVED TO DISK FILE ", fileName); }
+void FileScreens::ShowSaving() { ShowProgress("FILE BEING SAVED TO DISK FILE "); }
 
 // A name with a "\" would reach past the data directory; only a plain name
 // can be a file of the editors.

@@ -2,11 +2,11 @@
 // their files, the name prompt and the progress line, one kind of file each.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "common/common_state.h"
 #include "common/disk_checks.h"
 #include "common/field_editor.h"
 #include "common/recovery.h"
@@ -22,6 +22,28 @@ struct FileKind {
 
 inline constexpr FileKind kMessageFiles{kMessageProbeFile, "*.MSG", ".MSG"};
 inline constexpr FileKind kHeaderFiles{kHeaderProbeFile, "*.RPL", ".RPL"};
+
+// The files an editor has open, and the one its handlers name.
+struct EditorFiles {
+  std::string fileName;  // as typed, with the extension: "HOLIDAY.MSG"
+  std::optional<InFile> in;
+  std::optional<OutFile> out;
+
+  void CloseAll() {
+    in.reset();
+    out.reset();
+  }
+  // The written file takes the place of an older one of its name only now,
+  // whole, so a failure before leaves the older one as it was.
+  void CloseWritten() {
+    out->Close();
+    out.reset();
+  }
+};
+
+// What the editors' handlers read and do: the drive and directory prefix
+// of `state`, the file concerned, and closing `files`.
+RecoveryContext EditorContext(CommonState& state, EditorFiles& files);
 
 // How the name prompt ended.
 enum class NameAnswer {
@@ -48,10 +70,9 @@ std::optional<Place> PlaceInsteadOfName(NameAnswer answer, Place startOver, Plac
 class FileScreens {
  public:
   // `address` ("B:\MAIL\") is read at every use: the program fixes it at
-  // its start. `probeHandler` takes every failure of the drive probe;
-  // `closeAll` closes the files the program has open.
+  // its start. `probeHandler` takes every failure of the drive probe.
   FileScreens(Console& console, Recovery& recovery, FieldEditor& editor, const std::string& address,
-              const FileKind& kind, const Handler& probeHandler, std::function<void()> closeAll);
+              const FileKind& kind, const Handler& probeHandler, EditorFiles& files);
 
   // Drive probe under its own handler; then colours 14 on 0, `screenHandler`
   // active again, every file closed, and the listing of the files in rows 3
@@ -61,13 +82,13 @@ class FileScreens {
   // "ENTER THE NAME OF THE FILE TO BE LOADED...." in 0 on 15.
   void ShowLoadPrompt();
 
-  // The name field at row 21, column 58, 8 wide. `name` is set for kName.
+  // The name field at row 21, column 58, 8 wide. For kName, `name` is set
+  // and the file named with its extension is the one the handlers show.
   NameAnswer AskName(std::string& name);
 
-  // " PLEASE STAND BY" and the file under way, named as typed plus the
-  // extension ("HOLIDAY.MSG"), which is also what the handlers show.
-  void ShowLoading(const std::string& fileName);
-  void ShowSaving(const std::string& fileName);
+  // " PLEASE STAND BY" and the file under way.
+  void ShowLoading();
+  void ShowSaving();
 
   // The full name of a file of this kind; a name that reaches past the data
   // directory fails as a bad file name, so call it inside the open step.
@@ -76,7 +97,7 @@ class FileScreens {
 
  private:
   void Listing(std::string_view stripCommand);
-  void ShowProgress(std::string_view what, const std::string& fileName);
+  void ShowProgress(std::string_view what);
 
   Console& con_;
   Recovery& recovery_;
@@ -84,5 +105,5 @@ class FileScreens {
   const std::string& address_;
   const FileKind kind_;
   const Handler& probeHandler_;
-  std::function<void()> closeAll_;
+  EditorFiles& files_;
 };

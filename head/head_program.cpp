@@ -44,27 +44,17 @@ HeadProgram::HeadProgram(Machine& machine)
       con_(machine),
       state_(machine.common),
       editor_(con_, editor_variants::kHead),
-      recovery_(con_, Context()),
+      recovery_(con_, EditorContext(state_, open_)),
       loadHandler_(recovery_tables::HeadLoad(Places())),
       saveHandler_(recovery_tables::HeadSave(Places())),
       probeHandler_(recovery_tables::HeadProbe(static_cast<int>(Place::kMenu))),
-      files_(con_, recovery_, editor_, address_, kHeaderFiles, probeHandler_, [this] { CloseAll(); }) {}
+      files_(con_, recovery_, editor_, address_, kHeaderFiles, probeHandler_, open_) {}
 
 recovery_tables::HeadPlaces HeadProgram::Places() {
   return {.programStart = static_cast<int>(Place::kMenu),
           .libraryStart = static_cast<int>(Place::kStart),
           .loadScreen = static_cast<int>(Place::kLoad),
           .saveScreen = static_cast<int>(Place::kSave)};
-}
-
-RecoveryContext HeadProgram::Context() {
-  RecoveryContext context;
-  context.drivePrefix = [this] { return state_.DrivePrefix(); };
-  context.directoryPrefix = [this] { return state_.DirectoryPrefix(); };
-  context.fileName = [this] { return fileName_; };
-  context.closeAll = [this] { CloseAll(); };
-  context.closeWrittenFile = [this] { out_.reset(); };
-  return context;
 }
 
 std::string RunHead(Machine& machine) { return HeadProgram(machine).Run(); }

@@ -34,7 +34,6 @@ class HeadProgram {
   enum class PartEnd { kPastLastLine, kPastLastLineByHome, kEsc, kDel, kEnd, kIns };
 
   static recovery_tables::HeadPlaces Places();
-  RecoveryContext Context();
 
   // head_program.cpp: start, menu and sub-menu, the way back.
   Place Menu();
@@ -61,12 +60,13 @@ class HeadProgram {
   Place Save();
   void ReadHeaderFile(const std::string& name);
   void WriteHeaderFile(const std::string& name);
-  void CloseAll();
 
   Machine& m_;
   Console con_;
   CommonState state_;
   FieldEditor editor_;
+  // Before the recovery, whose handlers name and close these files.
+  EditorFiles open_;
   Recovery recovery_;
   const Handler loadHandler_;
   const Handler saveHandler_;
@@ -74,10 +74,7 @@ class HeadProgram {
   const Handler probeHandler_;
   std::string address_;  // "B:\MAIL\", fixed at start
   FileScreens files_;
-  std::string fileName_;  // the header file concerned, for the handlers
   Section section_ = Section::kTotal;
-  std::optional<InFile> in_;
-  std::optional<OutFile> out_;
 };
 
 std::string RunHead(Machine& machine);

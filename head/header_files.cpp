@@ -22,27 +22,22 @@ constexpr int kCloseWriteStep = 214;
 
 }  // namespace
 
-void HeadProgram::CloseAll() {
-  in_.reset();
-  out_.reset();
-}
-
 // Each line goes into the common state as soon as it is read, so a file
 // that fails part way keeps what came before the failure.
 void HeadProgram::ReadHeaderFile(const std::string& name) {
   using namespace header_file;
-  recovery_.Step(kOpenReadStep, [&] { in_ = m_.disk.OpenRead(files_.FullName(name)); });
-  recovery_.Step(kReadCountStep, [&] { ReadCountLine(*in_); });
+  recovery_.Step(kOpenReadStep, [&] { open_.in = m_.disk.OpenRead(files_.FullName(name)); });
+  recovery_.Step(kReadCountStep, [&] { ReadCountLine(*open_.in); });
   recovery_.Step(kReadHeaderStep, [&] {
     std::array<std::string, kHeaderFields> header;
-    ReadFieldsLine(*in_, HeaderWidths(), header);
+    ReadFieldsLine(*open_.in, HeaderWidths(), header);
     for (int n = 1; n <= kReturnLines; ++n) state_.ReturnAddress(n) = header[static_cast<std::size_t>(n - 1)];
     for (int k = 1; k <= kPermitLines; ++k)
       state_.PermitStamp(k) = header[static_cast<std::size_t>(kReturnLines + k - 1)];
   });
   recovery_.Step(kReadReplyStep, [&] {
     std::array<std::string, kReplyLines> reply;
-    ReadFieldsLine(*in_, ReplyWidths(), reply);
+    ReadFieldsLine(*open_.in, ReplyWidths(), reply);
     for (int n = 1; n <= kReplyLines; ++n) state_.ReplyAddress(n) = reply[static_cast<std::size_t>(n - 1)];
   });
 }
@@ -55,16 +50,11 @@ void HeadProgram::WriteHeaderFile(const std::string& name) {
   std::array<std::string, kReplyLines> reply;
   for (int n = 1; n <= kReplyLines; ++n) reply[static_cast<std::size_t>(n - 1)] = state_.ReplyAddress(n);
 
-  recovery_.Step(kOpenWriteStep, [&] { out_ = m_.disk.OpenWrite(files_.FullName(name)); });
-  recovery_.Step(kWriteCountStep, [&] { out_->Write(CountLine()); });
-  recovery_.Step(kWriteHeaderStep, [&] { out_->Write(FieldsLine(header, HeaderWidths())); });
-  recovery_.Step(kWriteReplyStep, [&] { out_->Write(FieldsLine(reply, ReplyWidths())); });
-  // The file takes the place of an older one of the same name only now,
-  // whole, so a failure before leaves the older one as it was.
-  recovery_.Step(kCloseWriteStep, [&] {
-    out_->Close();
-    out_.reset();
-  });
+  recovery_.Step(kOpenWriteStep, [&] { open_.out = m_.disk.OpenWrite(files_.FullName(name)); });
+  recovery_.Step(kWriteCountStep, [&] { open_.out->Write(CountLine()); });
+  recovery_.Step(kWriteHeaderStep, [&] { open_.out->Write(FieldsLine(header, HeaderWidths())); });
+  recovery_.Step(kWriteReplyStep, [&] { open_.out->Write(FieldsLine(reply, ReplyWidths())); });
+  recovery_.Step(kCloseWriteStep, [&] { open_.CloseWritten(); });
 }
 
 HeadProgram::Place HeadProgram::Load() {
@@ -80,11 +70,10 @@ HeadProgram::Place HeadProgram::Load() {
 
   std::string name;
   if (const auto elsewhere = PlaceInsteadOfName(files_.AskName(name), Place::kLoad, Place::kMenu)) return *elsewhere;
-  fileName_ = files_.FileName(name);
-  files_.ShowLoading(fileName_);
+  files_.ShowLoading();
   ReadHeaderFile(name);
   con_.Color(14, 0);
-  in_.reset();
+  open_.in.reset();
   state_.ReturnAddressFlag() = "NO";
   state_.PermitStampFlag() = "NO";
   state_.ReplyAddressFlag() = "NO";
@@ -105,8 +94,7 @@ HeadProgram::Place HeadProgram::Save() {
 
   std::string name;
   if (const auto elsewhere = PlaceInsteadOfName(files_.AskName(name), Place::kSave, Place::kMenu)) return *elsewhere;
-  fileName_ = files_.FileName(name);
-  files_.ShowSaving(fileName_);
+  files_.ShowSaving();
   WriteHeaderFile(name);
   return Place::kMenu;
 }

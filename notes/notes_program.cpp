@@ -50,26 +50,16 @@ NotesProgram::NotesProgram(Machine& machine)
       con_(machine),
       state_(machine.common),
       editor_(con_, editor_variants::kNotes),
-      recovery_(con_, Context()),
+      recovery_(con_, EditorContext(state_, open_)),
       loadHandler_(recovery_tables::NotesLoad(Places())),
       saveHandler_(recovery_tables::NotesSave(Places())),
       probeHandler_(recovery_tables::NotesProbe(static_cast<int>(Place::kMenu))),
-      files_(con_, recovery_, editor_, address_, kMessageFiles, probeHandler_, [this] { CloseAll(); }) {}
+      files_(con_, recovery_, editor_, address_, kMessageFiles, probeHandler_, open_) {}
 
 recovery_tables::NotesPlaces NotesProgram::Places() {
   return {.programStart = static_cast<int>(Place::kMenu),
           .loadScreen = static_cast<int>(Place::kLoad),
           .saveScreen = static_cast<int>(Place::kSave)};
-}
-
-RecoveryContext NotesProgram::Context() {
-  RecoveryContext context;
-  context.drivePrefix = [this] { return state_.DrivePrefix(); };
-  context.directoryPrefix = [this] { return state_.DirectoryPrefix(); };
-  context.fileName = [this] { return fileName_; };
-  context.closeAll = [this] { CloseAll(); };
-  context.closeWrittenFile = [this] { out_.reset(); };
-  return context;
 }
 
 std::string RunNotes(Machine& machine) { return NotesProgram(machine).Run(); }
@@ -242,35 +232,27 @@ NotesProgram::Place NotesProgram::EditingPass(Message which) {
 
 // ---------------------------------------------------------------- files
 
-void NotesProgram::CloseAll() {
-  in_.reset();
-  out_.reset();
-}
-
 void NotesProgram::ReadMessageFile(const std::string& name) {
-  recovery_.Step(kOpenReadStep, [&] { in_ = m_.disk.OpenRead(files_.FullName(name)); });
+  recovery_.Step(kOpenReadStep, [&] { open_.in = m_.disk.OpenRead(files_.FullName(name)); });
   // The count line is read as a number and not used: both messages always
   // follow it whole.
-  recovery_.Step(kReadCountStep, [&] { in_->ReadNumber(); });
+  recovery_.Step(kReadCountStep, [&] { open_.in->ReadNumber(); });
   for (int i = 0; i < 2 * kLines; ++i) {
     const Message which = i < kLines ? Message::kCard : Message::kReply;
     const int n = i % kLines + 1;
-    recovery_.Step(kReadLineStep + i, [&] { Line(which, n) = in_->ReadLine(); });
+    recovery_.Step(kReadLineStep + i, [&] { Line(which, n) = open_.in->ReadLine(); });
   }
 }
 
 void NotesProgram::WriteMessageFile(const std::string& name) {
-  recovery_.Step(kOpenWriteStep, [&] { out_ = m_.disk.OpenWrite(files_.FullName(name)); });
-  recovery_.Step(kWriteCountStep, [&] { out_->Write(NumberItem(1) + "\r\n"); });
+  recovery_.Step(kOpenWriteStep, [&] { open_.out = m_.disk.OpenWrite(files_.FullName(name)); });
+  recovery_.Step(kWriteCountStep, [&] { open_.out->Write(NumberItem(1) + "\r\n"); });
   for (int i = 0; i < 2 * kLines; ++i) {
     const Message which = i < kLines ? Message::kCard : Message::kReply;
     const int n = i % kLines + 1;
-    recovery_.Step(kWriteLineStep + i, [&] { out_->Write(Line(which, n) + "\r\n"); });
+    recovery_.Step(kWriteLineStep + i, [&] { open_.out->Write(Line(which, n) + "\r\n"); });
   }
-  recovery_.Step(kCloseWriteStep, [&] {
-    out_->Close();
-    out_.reset();
-  });
+  recovery_.Step(kCloseWriteStep, [&] { open_.CloseWritten(); });
 }
 
 NotesProgram::Place NotesProgram::Load() {
@@ -287,11 +269,10 @@ NotesProgram::Place NotesProgram::Load() {
 
   std::string name;
   if (const auto elsewhere = PlaceInsteadOfName(files_.AskName(name), Place::kLoad, Place::kMenu)) return *elsewhere;
-  fileName_ = files_.FileName(name);
-  files_.ShowLoading(fileName_);
+  files_.ShowLoading();
   ReadMessageFile(name);
   con_.Color(14, 0);
-  in_.reset();
+  open_.in.reset();
   recovery_.Install(&saveHandler_);
   state_.CardMessageFlag() = "NO";
   state_.ReplyMessageFlag() = "NO";
@@ -314,8 +295,7 @@ NotesProgram::Place NotesProgram::Save() {
 
   std::string name;
   if (const auto elsewhere = PlaceInsteadOfName(files_.AskName(name), Place::kSave, Place::kMenu)) return *elsewhere;
-  fileName_ = files_.FileName(name);
-  files_.ShowSaving(fileName_);
+  files_.ShowSaving();
   WriteMessageFile(name);
   return Place::kMenu;
 }

@@ -28,7 +28,6 @@ class NotesProgram {
   enum class Message { kCard, kReply };
 
   static recovery_tables::NotesPlaces Places();
-  RecoveryContext Context();
 
   Place Menu();
   Place MenuFromReply();
@@ -40,7 +39,6 @@ class NotesProgram {
 
   void ReadMessageFile(const std::string& name);
   void WriteMessageFile(const std::string& name);
-  void CloseAll();
 
   std::string& Line(Message which, int n);
   std::string& Flag(Message which);
@@ -55,6 +53,8 @@ class NotesProgram {
   Console con_;
   CommonState state_;
   FieldEditor editor_;
+  // Before the recovery, whose handlers name and close these files.
+  EditorFiles open_;
   Recovery recovery_;
   const Handler loadHandler_;
   const Handler saveHandler_;
@@ -62,9 +62,6 @@ class NotesProgram {
   const Handler probeHandler_;
   std::string address_;   // "B:\MAIL\", fixed at start
   FileScreens files_;
-  std::string fileName_;  // the message file concerned, for the handlers
-  std::optional<InFile> in_;
-  std::optional<OutFile> out_;
 };
 
 std::string RunNotes(Machine& machine);
