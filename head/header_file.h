@@ -19,8 +19,8 @@ inline constexpr int kReturnWidth = 26;
 inline constexpr int kPermitWidth = 19;
 inline constexpr int kReplyWidth = 40;
 
-inline constexpr int kHeaderFields = kReturnLines + kPermitLines;     // line 2
-inline constexpr int kAllFields = kHeaderFields + kReplyLines;        // lines 2 and 3
+inline constexpr int kHeaderFields = kReturnLines + kPermitLines;  // line 2
+inline constexpr int kAllFields = kHeaderFields + kReplyLines;     // lines 2 and 3
 
 // The widths of the fields of line 2 and of line 3, in file order.
 std::span<const int> HeaderWidths();

@@ -46,7 +46,8 @@ void HeadProgram::WriteHeaderFile(const std::string& name) {
   using namespace header_file;
   std::array<std::string, kHeaderFields> header;
   for (int n = 1; n <= kReturnLines; ++n) header[static_cast<std::size_t>(n - 1)] = state_.ReturnAddress(n);
-  for (int k = 1; k <= kPermitLines; ++k) header[static_cast<std::size_t>(kReturnLines + k - 1)] = state_.PermitStamp(k);
+  for (int k = 1; k <= kPermitLines; ++k)
+    header[static_cast<std::size_t>(kReturnLines + k - 1)] = state_.PermitStamp(k);
   std::array<std::string, kReplyLines> reply;
   for (int n = 1; n <= kReplyLines; ++n) reply[static_cast<std::size_t>(n - 1)] = state_.ReplyAddress(n);
 

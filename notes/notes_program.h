@@ -60,7 +60,7 @@ class NotesProgram {
   const Handler saveHandler_;
   // Any failure of the drive probe means the drive cannot be used now.
   const Handler probeHandler_;
-  std::string address_;   // "B:\MAIL\", fixed at start
+  std::string address_;  // "B:\MAIL\", fixed at start
   FileScreens files_;
 };
 

@@ -120,8 +120,8 @@ TEST_F(Head, PermitLinesStandCentredInTheirBox) {
     const auto& c = kLines[k - 1];
     SCOPED_TRACE("length " + std::to_string(c.length));
     EXPECT_EQ(Text(10 + k, 35, 21), "\xBA" + std::string(static_cast<std::size_t>(c.column - 36), ' ') +
-                                         std::string(c.length, 'X') +
-                                         std::string(static_cast<std::size_t>(55 - c.column) - c.length, ' ') + "\xBA");
+                                        std::string(c.length, 'X') +
+                                        std::string(static_cast<std::size_t>(55 - c.column) - c.length, ' ') + "\xBA");
   }
 }
 

@@ -19,8 +19,9 @@ std::string HeaderFile(HeadRig& r) {
   return bytes;
 }
 
-const std::string kGoodFile = " 1 \r\nFILE R1,FILE R2,FILE R3,FILE R4,FILE R5,FILE R6,FILE P1,FILE P2,FILE P3,FILE P4\r\n"
-                              "FILE A1,FILE A2,FILE A3,FILE A4,FILE A5,FILE A6\r\n";
+const std::string kGoodFile =
+    " 1 \r\nFILE R1,FILE R2,FILE R3,FILE R4,FILE R5,FILE R6,FILE P1,FILE P2,FILE P3,FILE P4\r\n"
+    "FILE A1,FILE A2,FILE A3,FILE A4,FILE A5,FILE A6\r\n";
 
 TEST_F(Head, AnAllEmptyHeaderIsSavedAsTwentyThreeBytes) {
   Choose(kSaveItem).Type("EMPTY\r");
@@ -33,8 +34,8 @@ TEST_F(Head, AnAllEmptyHeaderIsSavedAsTwentyThreeBytes) {
 TEST_F(Head, SaveThenLoadGivesEverySixteenLinesBackAndTheFlagsNo) {
   FillHeader("  RET ", "PERMIT ");
   FillReply("REPLY ");
-  state.PermitStamp(4).clear();    // empty at the end of line 2
-  state.ReplyAddress(6).clear();   // and at the end of line 3
+  state.PermitStamp(4).clear();   // empty at the end of line 2
+  state.ReplyAddress(6).clear();  // and at the end of line 3
   state.ReplyAddress(5).clear();
   SetFlags("YES", "YES", "YES");
   Choose(kSaveItem).Type("KORA\r");

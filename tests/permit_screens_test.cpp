@@ -5,33 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "screenmgr/screen_library.h"
+#include "tests/library_screens.h"
 
 namespace {
 
-const ScreenImage& Permit(const std::string& name) {
-  const ScreenImage* img = FindScreen("PERMIT", name);
-  if (!img) throw std::runtime_error("PERMIT screen " + name + " is missing or does not parse");
-  return *img;
-}
-
-std::string TextAt(const ScreenImage& img, int row, int col, int length) {
-  std::string out;
-  for (int i = 0; i < length; ++i) out += static_cast<char>(img.cells[(row - 1) * kScreenCols + col - 1 + i].ch);
-  return out;
-}
-
-const Cell& CellAt(const ScreenImage& img, int row, int col) {
-  return img.cells[(row - 1) * kScreenCols + col - 1];
-}
+const ScreenImage& Permit(const std::string& name) { return ScreenOf("PERMIT", name); }
 
 TEST(PermitScreens, EveryScreenTheProgramSendsExistsAndParses) {
-  for (const char* name : {"HEADER", "PERMIT", "PRTMENU", "REPLY", "HELP1", "LOADP", "SAVEP", "003", "004", "006"})
-    EXPECT_NE(FindScreen("PERMIT", name), nullptr) << name;
-  for (const auto& e : AllScreens()) {
-    if (e.library != "PERMIT") continue;
-    EXPECT_NE(FindScreen("PERMIT", e.name), nullptr) << e.file << " does not parse";
-  }
+  ExpectLibraryWhole("PERMIT",
+                     {"HEADER", "PERMIT", "PRTMENU", "REPLY", "HELP1", "LOADP", "SAVEP", "003", "004", "006"});
 }
 
 // Places the program writes over: blank, and on the background the text is
