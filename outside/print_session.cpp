@@ -57,10 +57,10 @@ void PrintSession::Start() {
 
 void PrintSession::Notice(const std::string& first, const std::string& second) {
   con.ShowCursor(false);
-  con.Print("~X:S=SIDEBOX,(15,1),(22,51),(10,15)/");
+  con.Print("~X:S=SIDEBOX,(15,1),(22,51),(9,15)/");
   con.Color(15, 1);
-  con.TextAt(12, 18, Fit(first, kNoticeWidth));
-  con.TextAt(13, 18, Fit(second, kNoticeWidth));
+  con.TextAt(11, 18, Fit(first, kNoticeWidth));
+  con.TextAt(12, 18, Fit(second, kNoticeWidth));
   m.keyboard.Wait();
 }
 
@@ -98,11 +98,14 @@ bool PrintSession::ChooseDataFile(const std::string& purpose, RecordTable& table
     for (std::size_t i = 0; i < rows.size(); ++i) con.TextAt(kListingTop + static_cast<int>(i), 3, rows[i]);
     FileMessage(fileMessage_[0], fileMessage_[1]);
 
+    con.Color(15, 0);
+    con.TextAt(19, 26, std::string(kNameWidth, '.'));
     FieldEditor editor(con, editor_variants::kSide);
     int endFlag = 0;
     const EditOutcome outcome = editor.Edit(19, 26, kNameWidth, endFlag, answer_);
     con.ShowCursor(false);
     const std::string name = Trimmed(answer_);
+    con.TextAt(19, 26, Fit(name, kNameWidth));
     if (outcome.how == EditEnd::kOwnKey || name.empty()) {
       FileMessage("", "");
       return false;
@@ -137,11 +140,11 @@ void PrintSession::ShowProgress(int card) {
 }
 
 // Keys typed during a card are looked at once it is done; only Esc means
-// anything, so the others are simply taken away.
+// anything, so the others before it are simply taken away.
 bool PrintSession::EscTyped() {
-  bool esc = false;
-  while (const auto k = m.keyboard.Typed()) esc = esc || *k == keys::kEsc;
-  return esc;
+  while (const auto k = m.keyboard.Typed())
+    if (*k == keys::kEsc) return true;
+  return false;
 }
 
 int PrintSession::PrintCards(int count, const std::function<CardBytes(int)>& card) {

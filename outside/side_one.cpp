@@ -106,6 +106,8 @@ SidePlace SideOneProgram::Count() {
   std::string hint;
   for (;;) {
     Message(hint, "", "");
+    s_.con.Color(15, 0);
+    s_.con.TextAt(11, 22, std::string(kCountWidth, '.'));
     FieldEditor editor(s_.con, editor_variants::kSide);
     int endFlag = 0;
     const EditOutcome outcome = editor.Edit(11, 22, kCountWidth, endFlag, answer_);
