@@ -15,7 +15,7 @@ constexpr std::size_t kListingRows = 10;
 constexpr int kListingTop = 7;
 constexpr int kNameWidth = 12;
 constexpr int kMessageWidth = 76;
-constexpr int kNoticeWidth = 45;
+constexpr int kNoticeWidth = 47;
 
 std::string Fit(const std::string& text, int width) {
   std::string out = text.substr(0, static_cast<std::size_t>(width));
@@ -59,8 +59,8 @@ void PrintSession::Notice(const std::string& first, const std::string& second) {
   con.ShowCursor(false);
   con.Print("~X:S=SIDEBOX,(15,1),(22,51),(9,15)/");
   con.Color(15, 1);
-  con.TextAt(11, 18, Fit(first, kNoticeWidth));
-  con.TextAt(12, 18, Fit(second, kNoticeWidth));
+  con.TextAt(11, 17, Fit(first, kNoticeWidth));
+  con.TextAt(12, 17, Fit(second, kNoticeWidth));
   m.keyboard.Wait();
 }
 

@@ -86,3 +86,61 @@ TEST_F(SideTwo, EscAtThePrinterPromptStopsWithTheCardUnfinished) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SideTwo, DoubleCardsNeedAReplyAddress) {
+  state.PrintType() = "D";
+  for (int n = 1; n <= 6; ++n) state.ReplyAddress(n).clear();
+  Type("x");
+  EXPECT_EQ(RunTwo(), "KVMENU");
+  EXPECT_TRUE(EverShown(11, 17, "THE REPLY ADDRESS IS EMPTY: NOTHING IS PRINTED."));
+  EXPECT_EQ(Printed(), "");
+}
+
+// A name that finds no file, or a file without live records, is told on
+// the prompt's screen, and the prompt comes back.
+TEST_F(SideTwo, AFileThatCannotBePrintedIsToldAndThePromptComesBack) {
+  state.PrintType() = "S";
+  vm.WriteFile(vm.File("B", "MAIL\\GONE"), " 1 \r\n\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n");
+  Answer("LIST9");
+  Type("x");
+  Answer("GONE");
+  Press(keys::kEsc);
+  EXPECT_EQ(RunTwo(), "KVMENU");
+  EXPECT_TRUE(EverShown(10, 15, "B:LIST9 FILE NOT FOUND "));
+  EXPECT_TRUE(EverShown(13, 15, " PRESS ANY KEY TO ENTER THE FILE NAME AGAIN "));
+  EXPECT_TRUE(EverShown(22, 3, "B:\\MAIL\\GONE HOLDS NO LIVE RECORDS: NOTHING TO PRINT."));
+  EXPECT_EQ(Printed(), "");
+}
+
+TEST_F(SideTwo, TheListingShowsTheDataFiles) {
+  state.PrintType() = "S";
+  Press(keys::kEsc);
+  EXPECT_EQ(RunTwo(), "KVMENU");
+  EXPECT_TRUE(EverShown(6, 3, "B:\\MAIL\\"));
+  EXPECT_TRUE(EverShown(7, 3, "LIST1 "));
+}
+
+// A printer command that fails is a printer that is not ready: the prompt,
+// then the card's whole job goes to the command again.
+TEST_F(SideTwo, AFailingPrinterCommandGetsThePrinterPrompt) {
+  state.PrintType() = "S";
+  const auto out = vm.home() / "spooled.prn";
+  const auto tried = vm.home() / "tried";
+  // Fails the first time, as a printer switched on only then.
+  vm.machine.printer.UseCommand(
+      {"sh", "-c", "if [ -e \"$0\" ]; then cat >> \"$1\"; else : > \"$0\"; exit 1; fi", tried.string(),
+       out.string()});
+  Answer("LIST1");
+  Press(keys::kEnter);
+  Type(" ");
+  WhilePrinting(3);
+  Type("x");
+  EXPECT_EQ(RunTwo(), "KVMENU");
+  EXPECT_TRUE(EverShown(19, 19, "THE PRINTER IS OUT OF PAPER OR NOT READY."));
+  EXPECT_EQ(vm.ReadFile(out), PrinterFixture("side2_single.prn"));
+  EXPECT_EQ(Printed(), "") << "nothing goes to LPT1.PRN while a command prints";
+}
+
+}  // namespace
