@@ -9,7 +9,7 @@ namespace {
 constexpr int kMaxCards = 9999;
 constexpr int kCountWidth = 4;
 constexpr int kMessageWidth = 72;
-constexpr int kHeadingWidth = 56;
+constexpr int kHeadingWidth = 55;
 
 std::string Fit(const std::string& text, int width) {
   std::string out = text.substr(0, static_cast<std::size_t>(width));
@@ -85,12 +85,12 @@ void SideOneProgram::DrawScreen() {
   s_.con.ShowCursor(false);
   s_.con.Print("~X:S=SIDE1/");
   s_.con.Color(15, 0);
-  s_.con.At(4, 20, double_ ? "D  EACH CARD WITH ITS REPLY CARD" : "S  SINGLE CARDS");
-  s_.con.TextAt(5, 20, Fit(card_[0], kHeadingWidth));
+  s_.con.At(4, 21, double_ ? "D  EACH CARD WITH ITS REPLY CARD" : "S  SINGLE CARDS");
+  s_.con.TextAt(5, 21, Fit(card_[0], kHeadingWidth));
   if (double_) {
-    s_.con.TextAt(6, 20, Fit(reply_[0], kHeadingWidth));
+    s_.con.TextAt(6, 21, Fit(reply_[0], kHeadingWidth));
   } else {
-    s_.con.At(6, 20, "NOT PRINTED WITH SINGLE CARDS");
+    s_.con.At(6, 21, "NOT PRINTED WITH SINGLE CARDS");
   }
 }
 
@@ -107,10 +107,10 @@ SidePlace SideOneProgram::Count() {
   for (;;) {
     Message(hint, "", "");
     s_.con.Color(15, 0);
-    s_.con.TextAt(11, 22, std::string(kCountWidth, '.'));
+    s_.con.TextAt(11, 23, std::string(kCountWidth, '.'));
     FieldEditor editor(s_.con, editor_variants::kSide);
     int endFlag = 0;
-    const EditOutcome outcome = editor.Edit(11, 22, kCountWidth, endFlag, answer_);
+    const EditOutcome outcome = editor.Edit(11, 23, kCountWidth, endFlag, answer_);
     if (outcome.how == EditEnd::kOwnKey || answer_.empty()) return SidePlace::kLeave;
     if (answer_ == "F" || answer_ == "f") return SidePlace::kFilePrompt;
     cards_ = CardsTyped(answer_);
@@ -137,7 +137,7 @@ SidePlace SideOneProgram::CountFromFile() {
 SidePlace SideOneProgram::Ready() {
   DrawScreen();
   s_.con.Color(15, 0);
-  s_.con.TextAt(11, 22, Fit(std::to_string(cards_), kCountWidth));
+  s_.con.TextAt(11, 23, Fit(std::to_string(cards_), kCountWidth));
   Message(NumberText(cards_) + (double_ ? " CARDS TO PRINT, EACH WITH ITS REPLY CARD." : " CARDS TO PRINT."),
           countedFrom_.empty() ? "" : "ONE FOR EACH LIVE RECORD OF " + countedFrom_,
           "ENTER: START PRINTING     ESC: CHANGE THE NUMBER");
