@@ -111,6 +111,8 @@ bool RunPrintCommand(const std::vector<std::string>& argv, std::string_view job,
   // Whatever the command says would land in the middle of the screen.
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  // The hand-over state and the terminal stay the suite's own.
+  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
   // The command gets the signals as a program started from the shell has.
