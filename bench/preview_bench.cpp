@@ -6,6 +6,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "bench/mailing.h"
 #include "common/address_side.h"
 #include "preview/pdf_render.h"
 #include "preview/print_stream.h"
@@ -18,14 +19,9 @@ std::string Stream() {
   for (int n = 0; n < 4; ++n) sender.permitStamp[static_cast<std::size_t>(n)] = "PERMIT " + std::to_string(n);
   const std::vector<std::string> reply = {"REPLY ADDRESS", "LINE 2", "LINE 3", "LINE 4", "", ""};
   std::string out;
-  for (int k = 1; k <= 500; ++k) {
-    AddressRecord r;
-    r.firstName = "FIRST" + std::to_string(k);
-    r.lastName = "LAST" + std::to_string(k);
-    r.address = std::to_string(k) + " MAIN STREET";
-    r.city = "SPRINGFIELD";
-    r.state = "IL";
-    r.zipCode = "62701";
+  const RecordTable mailing = FullMailing();
+  for (int k = 1; k <= mailing.Count(); ++k) {
+    const AddressRecord& r = mailing.At(k);
     for (const auto& line : AddressSide(sender, AddresseeOf(r))) out += line.Bytes(kAddressSideWidth);
     for (const auto& line : AddressSide(ReplyCardSender(r, sender), reply)) out += line.Bytes(kAddressSideWidth);
   }

@@ -9,6 +9,7 @@
 #include "datafile/data_file.h"
 #include "outside/outside_programs.h"
 #include "platform/virtual/virtual_machine.h"
+#include "bench/mailing.h"
 #include "tests/program_run.h"
 
 namespace {
@@ -26,18 +27,7 @@ void Prepare(VirtualMachine& vm) {
     s.CardMessage(n) = "CARD MESSAGE LINE " + std::to_string(n);
     s.ReplyMessage(n) = "REPLY MESSAGE LINE " + std::to_string(n);
   }
-  RecordTable t;
-  t.SetCount(kCards);
-  for (int k = 1; k <= kCards; ++k) {
-    AddressRecord& r = t.At(k);
-    r.firstName = "FIRST" + std::to_string(k);
-    r.lastName = "LAST" + std::to_string(k);
-    r.address = std::to_string(k) + " MAIN STREET";
-    r.city = "SPRINGFIELD";
-    r.state = "IL";
-    r.zipCode = "62701";
-  }
-  WriteDataFile(vm.machine.disk, "B:\\BIG", t);
+  WriteDataFile(vm.machine.disk, "B:\\BIG", FullMailing());
 }
 
 template <class Run>

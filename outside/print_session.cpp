@@ -17,17 +17,13 @@ constexpr int kNameWidth = 12;
 constexpr int kMessageWidth = 76;
 constexpr int kNoticeWidth = 47;
 
-std::string Fit(const std::string& text, int width) {
-  std::string out = text.substr(0, static_cast<std::size_t>(width));
-  out.resize(static_cast<std::size_t>(width), ' ');
-  return out;
-}
-
 std::string Trimmed(const std::string& text) {
   const auto first = text.find_first_not_of(' ');
   if (first == std::string::npos) return {};
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
+
+}  // namespace
 
 int LiveRecords(const RecordTable& table) {
   int live = 0;
@@ -35,7 +31,11 @@ int LiveRecords(const RecordTable& table) {
   return live;
 }
 
-}  // namespace
+std::string Fit(const std::string& text, int width) {
+  std::string out = text.substr(0, static_cast<std::size_t>(width));
+  out.resize(static_cast<std::size_t>(width), ' ');
+  return out;
+}
 
 PrintSession::PrintSession(Machine& machine)
     : m(machine),
@@ -47,6 +47,27 @@ PrintSession::PrintSession(Machine& machine)
       recovery_(con, RecoveryContext{.drivePrefix = [this] { return state.DrivePrefix(); },
                                      .directoryPrefix = [this] { return state.DirectoryPrefix(); },
                                      .fileName = [this] { return fileName_; }}) {}
+
+std::string PrintSession::Run(const std::function<SidePlace(SidePlace)>& place) {
+  SidePlace next = SidePlace::kStart;
+  for (;;) {
+    try {
+      switch (next) {
+        case SidePlace::kStopped:
+        case SidePlace::kDone:
+          RunNotice();
+          next = SidePlace::kLeave;
+          break;
+        case SidePlace::kLeave:
+          return "KVMENU";
+        default:
+          next = place(next);
+      }
+    } catch (const ResumeAt& resume) {
+      next = static_cast<SidePlace>(resume.place);
+    }
+  }
+}
 
 void PrintSession::Start() {
   TakeStartupSteps(m, startup::kSide);

@@ -29,9 +29,21 @@ enum class SidePlace : int {
 // included. A double card holds the reply card's lines after its own.
 using CardBytes = std::vector<std::string>;
 
+// `text` cut or filled with blanks to `width`: a value never runs past its
+// place, and a shorter one blanks what stood there before.
+std::string Fit(const std::string& text, int width);
+
+// The records of the list that are not deleted (all ten fields empty).
+int LiveRecords(const RecordTable& table);
+
 class PrintSession {
  public:
   explicit PrintSession(Machine& machine);
+
+  // The loop of places: `place` carries out the program's own places and
+  // names the next; the closing notice and the way back are the same for
+  // both programs. Returns the program to hand over to, KVMENU.
+  std::string Run(const std::function<SidePlace(SidePlace)>& place);
 
   // The start-up steps and the library; the handler is active from here on.
   void Start();

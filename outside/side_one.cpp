@@ -11,12 +11,6 @@ constexpr int kCountWidth = 4;
 constexpr int kMessageWidth = 72;
 constexpr int kHeadingWidth = 55;
 
-std::string Fit(const std::string& text, int width) {
-  std::string out = text.substr(0, static_cast<std::size_t>(width));
-  out.resize(static_cast<std::size_t>(width), ' ');
-  return out;
-}
-
 // 1 to kMaxCards typed as digits; 0 for anything else.
 int CardsTyped(const std::string& text) {
   if (text.empty() || text.size() > 4) return 0;
@@ -32,37 +26,22 @@ int CardsTyped(const std::string& text) {
 std::string RunSideOne(Machine& machine) { return SideOneProgram(machine).Run(); }
 
 std::string SideOneProgram::Run() {
-  SidePlace place = SidePlace::kStart;
-  for (;;) {
-    try {
-      switch (place) {
-        case SidePlace::kStart:
-          place = Start();
-          break;
-        case SidePlace::kCount:
-          place = Count();
-          break;
-        case SidePlace::kFilePrompt:
-          place = CountFromFile();
-          break;
-        case SidePlace::kReady:
-          place = Ready();
-          break;
-        case SidePlace::kRun:
-          place = PrintRun();
-          break;
-        case SidePlace::kStopped:
-        case SidePlace::kDone:
-          s_.RunNotice();
-          place = SidePlace::kLeave;
-          break;
-        case SidePlace::kLeave:
-          return "KVMENU";
-      }
-    } catch (const ResumeAt& resume) {
-      place = static_cast<SidePlace>(resume.place);
+  return s_.Run([this](SidePlace place) {
+    switch (place) {
+      case SidePlace::kStart:
+        return Start();
+      case SidePlace::kCount:
+        return Count();
+      case SidePlace::kFilePrompt:
+        return CountFromFile();
+      case SidePlace::kReady:
+        return Ready();
+      case SidePlace::kRun:
+        return PrintRun();
+      default:
+        return SidePlace::kLeave;
     }
-  }
+  });
 }
 
 SidePlace SideOneProgram::Start() {
@@ -128,8 +107,7 @@ SidePlace SideOneProgram::CountFromFile() {
   if (!s_.ChooseDataFile("THE LIVE RECORDS OF THE DATA FILE GIVE THE NUMBER OF CARDS.", table)) {
     return SidePlace::kCount;
   }
-  cards_ = 0;
-  for (int k = 1; k <= table.Count(); ++k) cards_ += table.At(k).IsEmpty() ? 0 : 1;
+  cards_ = LiveRecords(table);
   countedFrom_ = s_.state.FullName(table.FileName());
   return SidePlace::kReady;
 }

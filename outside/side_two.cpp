@@ -8,35 +8,18 @@
 std::string RunSideTwo(Machine& machine) { return SideTwoProgram(machine).Run(); }
 
 std::string SideTwoProgram::Run() {
-  SidePlace place = SidePlace::kStart;
-  for (;;) {
-    try {
-      switch (place) {
-        case SidePlace::kStart:
-          place = Start();
-          break;
-        case SidePlace::kCount:
-        case SidePlace::kFilePrompt:
-          place = FilePrompt();
-          break;
-        case SidePlace::kReady:
-          place = Ready();
-          break;
-        case SidePlace::kRun:
-          place = PrintRun();
-          break;
-        case SidePlace::kStopped:
-        case SidePlace::kDone:
-          s_.RunNotice();
-          place = SidePlace::kLeave;
-          break;
-        case SidePlace::kLeave:
-          return "KVMENU";
-      }
-    } catch (const ResumeAt& resume) {
-      place = static_cast<SidePlace>(resume.place);
+  return s_.Run([this](SidePlace place) {
+    switch (place) {
+      case SidePlace::kStart:
+        return Start();
+      case SidePlace::kReady:
+        return Ready();
+      case SidePlace::kRun:
+        return PrintRun();
+      default:  // the file prompt; KVSIDE2 asks no number
+        return FilePrompt();
     }
-  }
+  });
 }
 
 SidePlace SideTwoProgram::Start() {
