@@ -49,6 +49,8 @@ SidePlace SideOneProgram::Start() {
   double_ = s_.state.PrintType() == "D";
   card_ = CardMessageOf(s_.state);
   reply_ = ReplyMessageOf(s_.state);
+  // What is to be printed stands behind a refusal, so the empty part shows.
+  DrawScreen();
   if (IsEmptyMessage(card_)) {
     s_.Notice("THE CARD MESSAGE IS EMPTY: NOTHING IS PRINTED.", "WRITE IT WITH ENTER/EDIT MESSAGES.");
     return SidePlace::kLeave;

@@ -30,6 +30,8 @@ SidePlace SideTwoProgram::Start() {
   bool noReplyAddress = true;
   for (const auto& line : replyAddressee_) noReplyAddress = noReplyAddress && line.find_first_not_of(' ') == std::string::npos;
   if (double_ && noReplyAddress) {
+    // KVMENU's hand-over panel is still up; the notice stands on its own.
+    s_.con.Cls();
     s_.Notice("THE REPLY ADDRESS IS EMPTY: NOTHING IS PRINTED.", "ENTER IT WITH ENTER/EDIT ADDRESS/STAMP.");
     return SidePlace::kLeave;
   }

@@ -58,7 +58,7 @@ TEST_F(SideTwo, OutOfPaperOnTheReplyCardPromptsAndPrintsTheFailedLineAgain) {
   EXPECT_EQ(RunTwo(), "KVMENU");
   EXPECT_EQ(Printed(), PrinterFixture("side2_double.prn"));
   EXPECT_TRUE(EverShown(19, 19, "THE PRINTER IS OUT OF PAPER OR NOT READY."));
-  EXPECT_TRUE(EverShown(21, 19, "SPACE BAR   PRINT THE FAILED LINE AGAIN"));
+  EXPECT_TRUE(EverShown(21, 19, "SPACE BAR   TRY AGAIN WHERE IT FAILED"));
   EXPECT_TRUE(EverShown(12, 28, "CARD  1        OF  3")) << "the progress stays in sight above the prompt";
   EXPECT_TRUE(Shows(" 3 OF 3 CARDS PRINTED."));
   int beeps = 0, refusals = 0;
