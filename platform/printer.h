@@ -19,7 +19,6 @@ class Printer {
   // A command that cannot start, stops reading, fails or is still running
   // after `limit` is a printer that is not ready.
   void UseCommand(std::vector<std::string> argv, std::chrono::milliseconds limit = std::chrono::seconds(30));
-  const std::vector<std::string>& Command() const { return command_; }
 
   // Fails with 27 when the printer file cannot be written. With a command
   // the bytes wait for the end of the job.

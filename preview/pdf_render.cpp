@@ -5,6 +5,7 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <memory>
 #include <stdexcept>
@@ -73,6 +74,11 @@ void RenderPdf(const Layout& layout, const std::filesystem::path& pdf) {
     throw std::runtime_error("cannot write " + pdf.string() + ": " +
                              cairo_status_to_string(cairo_surface_status(surface.get())));
   }
+}
+
+void ReleaseFonts() {
+  cairo_debug_reset_static_data();
+  FcFini();
 }
 
 }  // namespace preview

@@ -11,4 +11,8 @@ namespace preview {
 // Throws std::runtime_error when the PDF cannot be written.
 void RenderPdf(const Layout& layout, const std::filesystem::path& pdf);
 
+// Lets cairo free the fonts it keeps for later renders, so that a process
+// that renders and goes on (a test run under the leak checker) ends clean.
+void ReleaseFonts();
+
 }  // namespace preview

@@ -54,6 +54,7 @@ std::vector<std::vector<std::string>> Pages(const std::string& text) {
 
 class PreviewPdf : public ::testing::Test {
  protected:
+  static void TearDownTestSuite() { preview::ReleaseFonts(); }
   void SetUp() override {
     if (!Have("pdftotext") || !Have("pdfinfo")) GTEST_SKIP() << "poppler-utils is not installed";
     pdf = std::filesystem::temp_directory_path() / ("kvpreview-" + std::to_string(::getpid()) + ".pdf");
