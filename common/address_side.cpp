@@ -19,13 +19,26 @@ CardSender SenderFrom(CommonState& state) {
   return s;
 }
 
-int PermitColumn(std::size_t length) {
-  if (length >= 19) return kBoxLeft + 1;
-  return kBoxLeft + 1 + static_cast<int>(19 - length) / 2;
-}
+int PermitIndent(std::size_t length) { return length >= 19 ? 0 : static_cast<int>(19 - length) / 2; }
+
+int PermitColumn(std::size_t length) { return kBoxLeft + 1 + PermitIndent(length); }
 
 std::vector<std::string> AddresseeOf(const AddressRecord& r) {
   return {r.firstName + " " + r.lastName + "   ", "", r.address, r.city + "  " + r.state + "  " + r.zipCode};
+}
+
+CardSender ReplyCardSender(const AddressRecord& r, const CardSender& cardSender) {
+  CardSender s;
+  s.returnAddress = {r.firstName + " " + r.lastName, r.address, r.city + "  " + r.state + "  " + r.zipCode, "", "",
+                     ""};
+  s.permitStamp = cardSender.permitStamp;
+  return s;
+}
+
+std::vector<std::string> ReplyAddressee(CommonState& state) {
+  std::vector<std::string> lines;
+  for (int n = 1; n <= 6; ++n) lines.push_back(state.ReplyAddress(n));
+  return lines;
 }
 
 std::vector<PrinterLine> AddressSide(const CardSender& sender, const std::vector<std::string>& addressee) {

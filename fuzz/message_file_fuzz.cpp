@@ -10,14 +10,14 @@
 #include "platform/dos_error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  MessageFileReader reader(InFile(std::string(reinterpret_cast<const char*>(data), size), nullptr, "B:\\FUZZ.MSG"));
+  InFile file(std::string(reinterpret_cast<const char*>(data), size), nullptr, "B:\\FUZZ.MSG");
   try {
-    reader.ReadCount();
+    file.ReadNumber();
     for (int i = 0; i < 2 * kMessageLines; ++i) {
       const int n = i % kMessageLines + 1;
-      const std::string line = reader.ReadLine(n);
+      const std::string line = ReadMessageLine(file, n);
       KV_FUZZ_CHECK(line.size() <= static_cast<std::size_t>(MessageLineWidth(n)));
-      KV_FUZZ_CHECK(line.find('\n') == std::string::npos);
+      KV_FUZZ_CHECK(line.find_first_of("\r\n") == std::string::npos);
     }
   } catch (const DosError&) {
   }

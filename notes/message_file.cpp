@@ -13,16 +13,13 @@ std::size_t MaxMessageFileBytes() {
   return size;
 }
 
-MessageFileReader::MessageFileReader(Disk& disk, std::string_view fullName)
-    : file_(disk.OpenRead(fullName, MaxMessageFileBytes())) {}
+InFile OpenMessageFile(Disk& disk, std::string_view fullName) { return disk.OpenRead(fullName, MaxMessageFileBytes()); }
 
-void MessageFileReader::ReadCount() { file_.ReadNumber(); }
-
-std::string MessageFileReader::ReadLine(int n) {
-  const std::size_t start = file_.Offset();
-  std::string line = file_.ReadLine();
+std::string ReadMessageLine(InFile& file, int n) {
+  const std::size_t start = file.Offset();
+  std::string line = file.ReadLine();
   if (line.size() > static_cast<std::size_t>(MessageLineWidth(n))) {
-    file_.SeekTo(start);
+    file.SeekTo(start);
     throw DosError(dos::kDeviceIoError);
   }
   return line;

@@ -17,22 +17,11 @@ int MessageLineWidth(int n);
 // The largest message file: the count line and 42 lines at full width.
 std::size_t MaxMessageFileBytes();
 
-// A message file being read a line at a time, so that a load that fails
-// part way has replaced the lines before the failure. A read that fails
-// leaves the file where it was.
-class MessageFileReader {
- public:
-  // A file longer than the largest message file fails with 57 unread.
-  MessageFileReader(Disk& disk, std::string_view fullName);
-  explicit MessageFileReader(InFile file) : file_(std::move(file)) {}
+// Opens a message file for reading; one longer than the largest fails
+// with 57 unread.
+InFile OpenMessageFile(Disk& disk, std::string_view fullName);
 
-  // The count line, read as a number and not used.
-  void ReadCount();
-  // The next line, for line `n` of a message. A line longer than that
-  // line's width is not one the editor wrote, and could not be shown or
-  // printed where the line goes: it fails with 57.
-  std::string ReadLine(int n);
-
- private:
-  InFile file_;
-};
+// The next line, for line `n` of a message. A line longer than that line's
+// width is not one the editor wrote, and could not be shown or printed
+// where the line goes: it fails with 57 and leaves the file where it was.
+std::string ReadMessageLine(InFile& file, int n);

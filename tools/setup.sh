@@ -11,8 +11,10 @@ for tool in cmake:cmake make:make g++:g++ tmux:tmux clang++:clang; do
   command -v "${tool%%:*}" >/dev/null 2>&1 || missing+=("${tool#*:}")
 done
 # dpkg-dev and file: the .deb's dependencies are found with dpkg-shlibdeps.
+# cairo, a monospaced font and poppler-utils for kvpreview and its tests.
 # libclang-rt-dev brings libFuzzer and the sanitizers' runtimes for clang.
-for pkg in libncurses-dev libgtest-dev libbenchmark-dev dpkg-dev file libclang-rt-dev; do
+for pkg in libncurses-dev libgtest-dev libbenchmark-dev dpkg-dev file libcairo2-dev fonts-dejavu-core poppler-utils \
+  libclang-rt-dev; do
   installed "$pkg" || missing+=("$pkg")
 done
 
