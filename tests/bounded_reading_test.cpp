@@ -6,8 +6,10 @@
 #include "common/common_state.h"
 #include "common/config_record.h"
 #include "datafile/data_file.h"
+#include "head/header_file.h"
 #include "menu/menu_program.h"
 #include "notes/message_file.h"
+#include "tests/head_fixture.h"
 #include "tests/notes_fixture.h"
 
 namespace {
@@ -192,5 +194,30 @@ TEST_F(Notes, ALongLineFromTheCommonStateShowsOnlyInItsField) {
   for (int row : {4, 6}) {
     EXPECT_EQ(Text(row, 1, 80).find("AAA"), std::string::npos) << row;
     EXPECT_EQ(Text(row, 1, 80).find("CCC"), std::string::npos) << row;
+  }
+}
+
+// Every field at its width and in double quotes is the largest header file
+// the reader takes; one byte more is refused before a field is read.
+TEST(BoundedHeaderFile, TheLargestLoadsWholeAndOneByteMoreIsRefusedUnread) {
+  using namespace header_file;
+  auto quotedLine = [](std::span<const int> widths, char fill) {
+    std::string line;
+    for (std::size_t i = 0; i < widths.size(); ++i)
+      line += (i ? ",\"" : "\"") + std::string(static_cast<std::size_t>(widths[i]), fill) + "\"";
+    return line + "\r\n";
+  };
+  const std::string full = CountLine() + quotedLine(HeaderWidths(), 'H') + quotedLine(ReplyWidths(), 'R');
+  ASSERT_EQ(full.size(), MaxHeaderFileBytes());
+  for (const bool longer : {false, true}) {
+    SCOPED_TRACE(longer);
+    HeadRig r;
+    r.WriteRpl("FILE.RPL", longer ? full + "X" : full);
+    r.FillHeader("OLD R", "OLD P");
+    r.Choose(3).Type("FILE\r");
+    EXPECT_EQ(r.Play(), kStillWaiting);
+    EXPECT_EQ(r.TonesOf(37, 50), longer ? 1 : 0) << "the load handler's tone";
+    EXPECT_EQ(r.state.ReturnAddress(1), longer ? "OLD R1" : std::string(kReturnWidth, 'H'));
+    EXPECT_EQ(r.state.ReplyAddress(6), longer ? "" : std::string(kReplyWidth, 'R'));
   }
 }

@@ -1,7 +1,7 @@
-// Hostile names at every prompt of KVMENU, KVENTRY and KVNOTES and in the
-// data path: "..", "/", NUL and control characters, over-long names, device
-// names and links out of the drive. Each is refused or stays inside the
-// drive, and nothing outside the drive's folder ever changes.
+// Hostile names at every prompt of KVMENU, KVENTRY, KVNOTES and KVHEAD and
+// in the data path: "..", "/", NUL and control characters, over-long names,
+// device names and links out of the drive. Each is refused or stays inside
+// the drive, and nothing outside the drive's folder ever changes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +10,7 @@
 
 #include "common/common_state.h"
 #include "entry/entry_program.h"
+#include "head/head_program.h"
 #include "menu/menu_program.h"
 #include "notes/notes_program.h"
 #include "platform/dos_path.h"
@@ -32,7 +33,7 @@ struct NameCase {
 // The probe files the programs make before any name is asked for.
 bool Probe(const std::string& entry) {
   const std::string name = fs::path(entry).filename().string();
-  return name == "INTAL" || name == "INTAL.MSG" || name == "ZYX";
+  return name == "INTAL" || name == "INTAL.MSG" || name == "INTAL.RPL" || name == "ZYX";
 }
 
 // A machine with drive B, the data directory MAIL, a folder outside the
@@ -50,9 +51,11 @@ class Rig {
     outside = vm.home() / "OUTSIDE";
     vm.WriteFile(outside / "SECRET", " 1 \r\n" + std::string(R"("OUTSIDE","","","","","","","","","")") + "\r\n");
     vm.WriteFile(outside / "SECRET.MSG", " 1 \r\nOUTSIDE LINE\r\n");
+    vm.WriteFile(outside / "SECRET.RPL", " 1 \r\nOUTSIDE LINE\r\n\r\n");
     fs::create_directories(outside / "DIR");
     fs::create_symlink(outside / "SECRET", vm.File("B", "MAIL\\LINKED"));
     fs::create_symlink(outside / "SECRET.MSG", vm.File("B", "MAIL\\LINKED.MSG"));
+    fs::create_symlink(outside / "SECRET.RPL", vm.File("B", "MAIL\\LINKED.RPL"));
     fs::create_directory_symlink(outside, vm.File("B", "MAIL\\LINKDIR"));
     fs::create_directory_symlink(outside, vm.File("B", "OUTLINK"));
   }
@@ -78,6 +81,7 @@ class Rig {
   void EntryKeys(const std::string& text) { vm.backend.Type(UnderCapsLock(text)); }
 
   std::string Notes() { return RunNotes(vm.machine); }
+  std::string Head() { return RunHead(vm.machine); }
   std::string Entry() { return RunEntry(vm.machine); }
   std::string Menu() { return RunMenu(vm.machine); }
 
@@ -86,34 +90,37 @@ class Rig {
   fs::path outside;
 };
 
-// Names shared by the file prompts; the field of each prompt decides how
-// much of a long one can be typed at all.
-const NameCase kMessageNames[] = {
+// Names for the prompts of the two editors, whose files get their
+// extension after the name; the 8-wide field decides how much of a long
+// name can be typed at all.
+const NameCase kEditorNames[] = {
     {"..", ""},          {"..\\X", ""},     {"\\X", ""},      {"/X", ""},          {"A/B", ""},
     {"C:X", ""},         {"CON", ""},       {"PRN", ""},      {"NUL", ""},         {"AUX", ""},
-    {"LPT1", ""},        {"COM1", ""},      {"LINKED", ""},   {"A.B", ""},         {"LINKDIR", "MAIL/LINKDIR.MSG"},
-    {"ABCDEFGHIJ", "MAIL/ABCDEFGH.MSG"},    {"A\x01" "B", "MAIL/AB.MSG"},          {"*", ""},
+    {"LPT1", ""},        {"COM1", ""},      {"LINKED", ""},   {"A.B", ""},         {"LINKDIR", "MAIL/LINKDIR"},
+    {"ABCDEFGHIJ", "MAIL/ABCDEFGH"},        {"A\x01" "B", "MAIL/AB"},             {"*", ""},
 };
+
+// The editor's save (menu item 4) or load (item 3) of `name`.
+void EditorPrompt(const char* prompt, bool save, const std::string& extension, const NameCase& c,
+                  std::string (Rig::*program)()) {
+  Rig rig;
+  rig.Press({keys::kDown, keys::kDown});
+  if (save) rig.Press({keys::kDown});
+  rig.Press({keys::kEnter});
+  rig.vm.backend.Type(c.name + "\r");
+  rig.Expect(prompt, {c.name, save && !c.inside.empty() ? c.inside + extension : ""}, [&] { return (rig.*program)(); });
+  EXPECT_NE(rig.state.CardMessage(1), "OUTSIDE LINE") << "nothing read from outside";
+  EXPECT_NE(rig.state.ReturnAddress(1), "OUTSIDE LINE") << "nothing read from outside";
+}
 
 }  // namespace
 
-TEST(HostileNames, KvnotesSavePrompt) {
-  for (const auto& c : kMessageNames) {
-    Rig rig;
-    rig.Press({keys::kDown, keys::kDown, keys::kDown, keys::kEnter});
-    rig.vm.backend.Type(c.name + "\r");
-    rig.Expect("KVNOTES save", c, [&] { return rig.Notes(); });
-  }
-}
-
-TEST(HostileNames, KvnotesLoadPrompt) {
-  for (NameCase c : kMessageNames) {
-    c.inside.clear();  // a load never makes a file
-    Rig rig;
-    rig.Press({keys::kDown, keys::kDown, keys::kEnter});
-    rig.vm.backend.Type(c.name + "\r");
-    rig.Expect("KVNOTES load", c, [&] { return rig.Notes(); });
-    EXPECT_NE(rig.state.CardMessage(1), "OUTSIDE LINE") << "nothing read from outside";
+TEST(HostileNames, KvnotesAndKvheadFilePrompts) {
+  for (const auto& c : kEditorNames) {
+    EditorPrompt("KVNOTES save", true, ".MSG", c, &Rig::Notes);
+    EditorPrompt("KVNOTES load", false, ".MSG", c, &Rig::Notes);
+    EditorPrompt("KVHEAD save", true, ".RPL", c, &Rig::Head);
+    EditorPrompt("KVHEAD load", false, ".RPL", c, &Rig::Head);
   }
 }
 

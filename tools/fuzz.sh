@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang, AddressSanitizer and UBSan) in
 # build-fuzz/ and runs each on its seed corpus in fuzz/corpus/TARGET/.
-#   tools/fuzz.sh                    every target 10 s (the test command's run)
+#   tools/fuzz.sh                    every target 10 s
 #   tools/fuzz.sh 3600 data_file     one target for an hour
 #   tools/fuzz.sh 0 key_decoder      until stopped with Ctrl+C
 # New inputs go to build-fuzz/corpus/TARGET/, a failing input to

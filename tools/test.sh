@@ -15,6 +15,7 @@ cmake -S . -B build-asan -DKV_SANITIZE=ON >/dev/null
 cmake --build build-asan --target kv_tests -j"$(nproc 2>/dev/null || echo 2)"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 build-asan/bin/kv_tests --gtest_brief=1
 
-# Every reader of outside bytes under libFuzzer for a short while (10 s a
-# target); tools/fuzz.sh SECONDS TARGET runs one for as long as wanted.
-bash tools/fuzz.sh 10
+# Every reader of outside bytes under libFuzzer for a short while (9 s a
+# target, under a minute in all); tools/fuzz.sh SECONDS TARGET runs one for
+# as long as wanted.
+bash tools/fuzz.sh 9

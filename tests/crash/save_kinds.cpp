@@ -6,6 +6,8 @@
 #include "common/number_format.h"
 #include "datafile/data_file.h"
 #include "datafile/record_table.h"
+#include "head/header_file.h"
+#include "notes/message_file.h"
 
 namespace {
 
@@ -34,30 +36,36 @@ RecordTable Table(long generation) {
 // write each.
 std::vector<std::string> MessageLines(long generation) {
   std::vector<std::string> lines{NumberItem(1)};
-  for (int n = 1; n <= 42; ++n) lines.push_back(Filled(generation, n, (n % 21 == 1 ? 28 : 55) - n % 7));
+  for (int n = 1; n <= 2 * kMessageLines; ++n)
+    lines.push_back(Filled(generation, n, MessageLineWidth((n - 1) % kMessageLines + 1) - n % 7));
   return lines;
 }
 
-// A header-shaped file (the count line, ten fields, six fields), saved
-// through the same path any header writer takes.
+// A header file as KVHEAD writes it: the count line, the ten header fields
+// and the six reply-address fields, each line through its own writer.
 std::vector<std::string> HeaderLines(long generation) {
-  std::string returnAndPermit, reply;
-  for (int n = 1; n <= 10; ++n) returnAndPermit += (n > 1 ? "," : "") + Filled(generation, n, 20 + n);
-  for (int n = 1; n <= 6; ++n) reply += (n > 1 ? "," : "") + Filled(generation, 10 + n, 18 + n);
-  return {NumberItem(1), returnAndPermit, reply};
+  using namespace header_file;
+  std::vector<std::string> header, reply;
+  for (int n = 0; n < kHeaderFields; ++n)
+    header.push_back(Filled(generation, n, HeaderWidths()[static_cast<std::size_t>(n)] - n % 3));
+  for (int n = 0; n < kReplyLines; ++n)
+    reply.push_back(Filled(generation, 10 + n, ReplyWidths()[static_cast<std::size_t>(n)] - n % 4));
+  return {CountLine(), FieldsLine(header, HeaderWidths()), FieldsLine(reply, ReplyWidths())};
 }
 
 std::string ConfigPath(long generation) { return "MAIL\\G" + std::to_string(generation); }
 
-void WriteLines(Disk& disk, const char* path, const std::vector<std::string>& lines) {
+// One write a line, as the programs write them; `ends` is what each line
+// still needs after it.
+void WriteLines(Disk& disk, const char* path, const std::vector<std::string>& lines, std::string_view ends) {
   OutFile f = disk.OpenWrite(path);
-  for (const auto& line : lines) f.Write(line + "\r\n");
+  for (const auto& line : lines) f.Write(line + std::string(ends));
   f.Close();
 }
 
-std::string Joined(const std::vector<std::string>& lines) {
+std::string Joined(const std::vector<std::string>& lines, std::string_view ends) {
   std::string out;
-  for (const auto& line : lines) out += line + "\r\n";
+  for (const auto& line : lines) out += line + std::string(ends);
   return out;
 }
 
@@ -78,9 +86,9 @@ std::string SavedBytes(SaveKind kind, long generation) {
       return out;
     }
     case SaveKind::kMessageFile:
-      return Joined(MessageLines(generation));
+      return Joined(MessageLines(generation), "\r\n");
     case SaveKind::kHeaderFile:
-      return Joined(HeaderLines(generation));
+      return Joined(HeaderLines(generation), "");
     case SaveKind::kConfig:
       return "\"B\",\"" + ConfigPath(generation) + "\"\r\n";
   }
@@ -96,10 +104,10 @@ void SaveGeneration(Disk& disk, SaveKind kind, long generation) {
       WriteDataFile(disk, path, Table(generation));
       return;
     case SaveKind::kMessageFile:
-      WriteLines(disk, path, MessageLines(generation));
+      WriteLines(disk, path, MessageLines(generation), "\r\n");
       return;
     case SaveKind::kHeaderFile:
-      WriteLines(disk, path, HeaderLines(generation));
+      WriteLines(disk, path, HeaderLines(generation), "");
       return;
     case SaveKind::kConfig:
       WriteConfigRecord(disk, "B", ConfigPath(generation));
