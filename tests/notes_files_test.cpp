@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/dos_error.h"
+#include "platform/resident_state.h"
 #include "tests/notes_fixture.h"
 
 namespace {
@@ -156,6 +157,19 @@ TEST_F(Notes, LinesAfterTheFortyThirdAreNeverRead) {
   EXPECT_EQ(Play(), kStillWaiting);
   EXPECT_EQ(state.ReplyMessage(21), "FILE REPLY 21");
   EXPECT_EQ(TonesOf(37, 50), 0);
+}
+
+// A CR kept inside a value would stop the next hand-over.
+TEST_F(Notes, ALoneCrEndsAMessageLineAndTheMessagesCrossTheHandOver) {
+  WriteMsg("CR.MSG", " 1 \r\nHELLO\rANN\r\n" + FileOfLines(42).substr(5));
+  Choose(kLoadItem).Type("CR\r");
+  EXPECT_EQ(Play(), kStillWaiting);
+  EXPECT_EQ(state.CardMessage(1), "HELLO");
+  EXPECT_EQ(state.CardMessage(2), "ANN");
+  EXPECT_EQ(state.CardMessage(3), "FILE CARD 1");
+  EXPECT_EQ(TonesOf(37, 50), 0);
+  const ResidentState crossed = ParseResident(SerializeResident(machine.Capture()));
+  EXPECT_EQ(crossed.common, machine.common);
 }
 
 TEST_F(Notes, DriveProbeFailureShowsNotReadyAndReturnsToTheMenu) {
