@@ -106,6 +106,30 @@ TEST_F(EntryStart, AFileTooLongForTheTableIsNotTaken) {
   EXPECT_EQ(ReadData("HUGE"), List(501));
 }
 
+// Records typed for such a file would be saved over what it holds.
+TEST_F(EntryStart, AFileThatIsNotAMailingListIsRefusedAndLeftAsItIs) {
+  std::string message = " 1 \r\n";
+  for (int n = 1; n <= 42; ++n) message += "AUTUMN LEAVES, LINE " + std::to_string(n) + "\r\n";
+  const std::string elevenFields = CountLine(1) + Line({"A", "", "", "", "", "", "", "", "", "", "K"});
+  const std::pair<const char*, std::string> files[] = {
+      {"AUTUMN.MSG", message},
+      {"SHORTCNT", CountLine(1) + Numbered(1) + Numbered(2) + Numbered(3)},
+      {"ELEVEN", elevenFields},
+  };
+  for (const auto& [name, bytes] : files) {
+    SCOPED_TRACE(name);
+    vm.machine.commandLog.clear();
+    WriteData(name, bytes);
+    Open(name);
+    EXPECT_EQ(Run(), kStillWaiting);
+    EXPECT_TRUE(vm.backend.EverShown(1, 1, "  DEVICE I/0 ERROR - FILE FORMATION ERROR"));
+    EXPECT_TRUE(vm.backend.EverShown(10, 15, " RETURNING TO THE ROUTINE MENU "));
+    EXPECT_FALSE(Contains(Log(), "~X:S=EDATA/")) << "no records are typed for it";
+    EXPECT_EQ(Log().back(), "~X:S=ENTER/") << "back at the start screen";
+    EXPECT_EQ(ReadData(name), bytes);
+  }
+}
+
 TEST_F(EntryStart, AMissingFileIsNamedAndThePromptComesBack) {
   Open("NOSUCH");
   EXPECT_EQ(Run(), kStillWaiting);
