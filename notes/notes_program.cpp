@@ -389,6 +389,7 @@ NotesProgram::Place NotesProgram::Load() {
   ProbeAndList(loadHandler_, "~X:S=LOAD,(3,73),(18,80),(3,73)/");
   con_.Color(0, 15);
   Show(21, 10, "ENTER THE NAME OF THE FILE TO BE LOADED....");
+  recovery_.ShowPendingReason();
 
   const auto answer = NameField(Place::kLoad);
   if (const Place* elsewhere = std::get_if<Place>(&answer)) return *elsewhere;
@@ -417,6 +418,7 @@ NotesProgram::Place NotesProgram::Save() {
   con_.Color(10, 0);
   ProbeAndList(saveHandler_, "~X:S=SAVE,(3,73),(18,80),(3,73)/");
   con_.Color(0, 15);
+  recovery_.ShowPendingReason();
 
   const auto answer = NameField(Place::kSave);
   if (const Place* elsewhere = std::get_if<Place>(&answer)) return *elsewhere;

@@ -9,17 +9,25 @@ Key Keyboard::Translate(Key k) const {
   return k;
 }
 
+Key Keyboard::HandOver(Key k) {
+  ++handedOver_;
+  auto actions = std::move(beforeNextKey_);
+  beforeNextKey_.clear();
+  for (auto& action : actions) action();
+  return Translate(k);
+}
+
 std::optional<Key> Keyboard::Poll() {
   backend_.Present(display_);
   auto k = backend_.ReadKey(0.05);
   if (!k) return std::nullopt;
-  return Translate(*k);
+  return HandOver(*k);
 }
 
 Key Keyboard::Wait() {
   for (;;) {
     backend_.Present(display_);
-    if (auto k = backend_.ReadKey(1.0)) return Translate(*k);
+    if (auto k = backend_.ReadKey(1.0)) return HandOver(*k);
   }
 }
 

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/key.h"
@@ -21,6 +23,13 @@ class Keyboard {
   Key Wait();
   void DiscardTypeAhead();
 
+  // Runs `action` once, when the next key is handed to the program (before
+  // the program sees it): what stays on the screen until the user acts.
+  void BeforeNextKey(std::function<void()> action) { beforeNextKey_.push_back(std::move(action)); }
+  // Keys handed to the program so far, so that a caller can tell whether
+  // the user has typed anything since a moment of its own.
+  std::uint64_t KeysHandedOver() const { return handedOver_; }
+
   std::uint8_t Status() const { return status_; }
   void SetStatus(std::uint8_t status) { status_ = status; }
   void CapsLockOn() { status_ |= kCapsLockBit; }
@@ -28,8 +37,11 @@ class Keyboard {
 
  private:
   Key Translate(Key k) const;
+  Key HandOver(Key k);
 
   Backend& backend_;
   Display& display_;
   std::uint8_t status_ = 0;
+  std::vector<std::function<void()>> beforeNextKey_;
+  std::uint64_t handedOver_ = 0;
 };

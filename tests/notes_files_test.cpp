@@ -254,10 +254,32 @@ TEST(NotesFailures, EachRowAMessageFileCanMeet) {
     if (c.backToPrompt) {
       EXPECT_EQ(CountOf(r.Log(), c.save ? "~X:S=SAVE/" : "~X:S=LOAD/"), 3) << "the screen drawn anew";
       EXPECT_EQ(r.Text(21, 58, 8), std::string(8, ' ')) << "waiting at the name field";
+      EXPECT_EQ(r.Text(18, 20, static_cast<int>(c.message.size())), c.message) << "the reason stands again";
     } else {
       EXPECT_TRUE(r.BarOn(9)) << "back at the menu";
     }
   }
+}
+
+// Back at the prompt, the load screen is drawn anew; the reason stands over
+// it in the handler's colours until the user types in the name field.
+TEST_F(Notes, TheReasonStandsAtThePromptUntilTheFirstKey) {
+  const std::string reason = " INPUT PAST END - FILE FORMATION ERROR";
+  const int length = static_cast<int>(reason.size());
+  Choose(kLoadItem).Type("INTAL\rG");
+  EXPECT_EQ(Play(), kStillWaiting);
+  ASSERT_GE(backend.stops.size(), 2u);
+  const Stop& waiting = backend.stops[backend.stops.size() - 2];  // the wait for the G
+  EXPECT_EQ(waiting.Text(21, 10, 43), "ENTER THE NAME OF THE FILE TO BE LOADED....") << "the prompt drawn anew";
+  EXPECT_EQ(waiting.Text(18, 20, length), reason);
+  EXPECT_EQ(waiting.At(18, 20).fg, 14);
+  EXPECT_EQ(waiting.At(18, 20).bg, 0);
+
+  EXPECT_EQ(Text(21, 58, 8), "G.......");
+  EXPECT_EQ(Text(18, 20, length), std::string(static_cast<std::size_t>(length), ' '))
+      << "the first key takes it away: the listing window's last row is blank again";
+  EXPECT_EQ(machine.display.Row(), 21) << "the cursor stays in the name field";
+  EXPECT_EQ(machine.display.Col(), 59);
 }
 
 TEST_F(Notes, FullDiskWhileSavingKeepsTheOldFileWhole) {
