@@ -9,7 +9,17 @@ Key Keyboard::Translate(Key k) const {
   return k;
 }
 
-Key Keyboard::HandOver(Key k) {
+void Keyboard::SetStatus(std::uint8_t status) {
+  status_ = status;
+  backend_.ShowCapsLock(CapsLock());
+}
+
+std::optional<Key> Keyboard::Take(Key k) {
+  if (!backend_.ScreenShown()) return std::nullopt;
+  if (k == keys::kF12) {
+    SetStatus(status_ ^ kCapsLockBit);
+    return std::nullopt;
+  }
   ++handedOver_;
   auto actions = std::move(beforeNextKey_);
   beforeNextKey_.clear();
@@ -21,13 +31,14 @@ std::optional<Key> Keyboard::Poll() {
   backend_.Present(display_);
   auto k = backend_.ReadKey(0.05);
   if (!k) return std::nullopt;
-  return HandOver(*k);
+  return Take(*k);
 }
 
 Key Keyboard::Wait() {
   for (;;) {
     backend_.Present(display_);
-    if (auto k = backend_.ReadKey(1.0)) return HandOver(*k);
+    if (auto k = backend_.ReadKey(1.0))
+      if (auto taken = Take(*k)) return *taken;
   }
 }
 

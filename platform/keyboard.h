@@ -1,5 +1,12 @@
 // The keyboard: keys by polling, the typed-ahead buffer, and the keyboard
 // status byte whose Caps Lock bit swaps the case of letters as on the PC.
+//
+// A terminal never sends Caps Lock, so F12 (which no program of the suite
+// takes) switches it here, as the PC's keyboard handler switched Caps Lock
+// without the program seeing the key; the backend shows the state where
+// the 80x25 screen is not touched. While the backend cannot show the
+// screen (a window too small), keys are dropped: the user cannot see what
+// they would do.
 #pragma once
 
 #include <cstdint>
@@ -31,13 +38,15 @@ class Keyboard {
   std::uint64_t KeysHandedOver() const { return handedOver_; }
 
   std::uint8_t Status() const { return status_; }
-  void SetStatus(std::uint8_t status) { status_ = status; }
-  void CapsLockOn() { status_ |= kCapsLockBit; }
+  void SetStatus(std::uint8_t status);
+  void CapsLockOn() { SetStatus(status_ | kCapsLockBit); }
   bool CapsLock() const { return (status_ & kCapsLockBit) != 0; }
 
  private:
   Key Translate(Key k) const;
-  Key HandOver(Key k);
+  // The key as the program receives it, or none for a key the keyboard
+  // keeps to itself (F12) or drops.
+  std::optional<Key> Take(Key k);
 
   Backend& backend_;
   Display& display_;

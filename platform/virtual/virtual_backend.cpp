@@ -2,16 +2,20 @@
 #include "platform/virtual/virtual_backend.h"
 
 void VirtualBackend::Type(std::string_view text) {
-  for (char c : text) script_.push_back({false, Key::Char(static_cast<std::uint8_t>(c)), 0});
+  for (char c : text) Press(Key::Char(static_cast<std::uint8_t>(c)));
 }
 
-void VirtualBackend::Press(Key key) { script_.push_back({false, key, 0}); }
+void VirtualBackend::Press(Key key) { script_.push_back({.kind = Entry::Kind::kKey, .key = key}); }
 
-void VirtualBackend::Idle(double seconds) { script_.push_back({true, {}, seconds}); }
+void VirtualBackend::Idle(double seconds) { script_.push_back({.kind = Entry::Kind::kIdle, .seconds = seconds}); }
+
+void VirtualBackend::Window(int rows, int cols) {
+  script_.push_back({.kind = Entry::Kind::kWindow, .rows = rows, .cols = cols});
+}
 
 std::size_t VirtualBackend::KeysLeft() const {
   std::size_t n = 0;
-  for (const auto& e : script_) n += e.idle ? 0 : 1;
+  for (const auto& e : script_) n += e.kind == Entry::Kind::kKey ? 1 : 0;
   return n;
 }
 
@@ -29,8 +33,13 @@ bool VirtualBackend::EverShown(int row, int col, std::string_view text) const {
 
 std::optional<Key> VirtualBackend::ReadKey(double) {
   stops.push_back({false, 0, shown_});
-  while (!script_.empty() && script_.front().idle) {
-    now += script_.front().seconds;
+  while (!script_.empty() && script_.front().kind != Entry::Kind::kKey) {
+    const Entry& e = script_.front();
+    now += e.seconds;
+    if (e.kind == Entry::Kind::kWindow) {
+      rows_ = e.rows;
+      cols_ = e.cols;
+    }
     script_.pop_front();
   }
   if (script_.empty()) throw ScriptExhausted();

@@ -45,6 +45,8 @@ class VirtualBackend : public Backend {
   void Press(Key key);
   // Lets virtual time pass before the next scripted key is read.
   void Idle(double seconds);
+  // The window takes this size before the next scripted key is read.
+  void Window(int rows, int cols);
   std::size_t KeysLeft() const;
 
   void Present(const Display& d) override {
@@ -56,6 +58,8 @@ class VirtualBackend : public Backend {
   void StartTone(int hz, int ticks, bool plainBeep) override;
   double Now() override { return now; }
   void Sleep(double seconds) override;
+  bool ScreenShown() const override { return rows_ >= kScreenRows && cols_ >= kScreenCols; }
+  void ShowCapsLock(bool on) override { capsShown.push_back(on); }
 
   // Keys typed ahead, which DiscardKeys drops; counted so a test can show
   // that typed-ahead keys were thrown away.
@@ -69,6 +73,8 @@ class VirtualBackend : public Backend {
   std::vector<ToneEvent> tones;
   std::vector<double> pauses;
   std::vector<Stop> stops;
+  // Every Caps Lock state the machine asked to show, in order.
+  std::vector<bool> capsShown;
 
   // The end of a run counts as a stop: what the user is left looking at.
   void StopHere(const Display& d) { stops.push_back({false, 0, d.Cells()}); }
@@ -78,10 +84,14 @@ class VirtualBackend : public Backend {
 
  private:
   struct Entry {
-    bool idle;
-    Key key;
-    double seconds;
+    enum class Kind { kKey, kIdle, kWindow } kind;
+    Key key = {};
+    double seconds = 0;
+    int rows = kScreenRows;
+    int cols = kScreenCols;
   };
   std::deque<Entry> script_;
   CellGrid shown_{};
+  int rows_ = kScreenRows;
+  int cols_ = kScreenCols;
 };
