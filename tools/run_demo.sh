@@ -21,7 +21,7 @@ for _ in 1 2 3 4 5 6 7 8 9 10; do
 done
 note=0
 if kill -0 "$build" 2>/dev/null; then
-  printf 'run_demo: building the programs (the first time takes a few minutes)...' >&2
+  printf 'run_demo: building the programs (the first time takes a minute or two)...' >&2
   note=1
 fi
 if ! wait "$build"; then
