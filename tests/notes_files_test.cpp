@@ -282,6 +282,20 @@ TEST_F(Notes, TheReasonStandsAtThePromptUntilTheFirstKey) {
   EXPECT_EQ(machine.display.Col(), 59);
 }
 
+// A listing that fails every time would bring the load screen back for
+// ever: the second time round the reason stands for 2 seconds and the menu
+// follows.
+TEST_F(Notes, AListingThatAlwaysFailsLeadsBackToTheMenu) {
+  machine.disk.Faults().Add(Fault{DeviceOp::kList, dos::kPathNotFound, 0, 1000, {}});
+  Choose(kLoadItem);
+  EXPECT_EQ(Play(), kStillWaiting);
+  EXPECT_EQ(CountOf(Log(), "~X:S=LOAD/"), 4) << "load screen, failure, load screen again, failure";
+  EXPECT_EQ(TonesOf(37, 50), 2);
+  ASSERT_EQ(backend.pauses, std::vector<double>{2});
+  EXPECT_EQ(PauseStop(0).Text(18, 20, 16), " PATH NOT FOUND ");
+  EXPECT_TRUE(BarOn(9)) << "waiting at the menu";
+}
+
 TEST_F(Notes, FullDiskWhileSavingKeepsTheOldFileWhole) {
   WriteMsg("KEEP.MSG", "OLD CONTENT\r\n");
   machine.disk.Faults().Add(Failing(DeviceOp::kWrite, dos::kDiskFull, 10));
