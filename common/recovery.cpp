@@ -70,7 +70,10 @@ bool Recovery::ComesStraightBack(const Handler& handler, int code, int stepNumbe
 }
 
 Ending::Kind Recovery::Finish(const Handler& handler, const Ending& ending, int code, int stepNumber) {
-  if (ending.keepsReason) pendingReason_ = reasonShown_;
+  if (ending.keepsReason) {
+    pendingReason_ = reasonShown_;
+    keysWhenKept_ = con_.machine().keyboard.KeysHandedOver();
+  }
   switch (ending.kind) {
     case Ending::Kind::kRetry:
     case Ending::Kind::kSkip:
@@ -97,10 +100,13 @@ void Recovery::ShowPendingReason() {
   if (pendingReason_) ShowPendingReason(pendingReason_->at);
 }
 
+// A reason is kept for the place the reaction leads to; once the user has
+// typed a key it belongs to nothing on the screen any more.
 void Recovery::ShowPendingReason(Position at) {
   if (!pendingReason_) return;
   const ShownReason reason = *pendingReason_;
   pendingReason_.reset();
+  if (keysWhenKept_ != con_.machine().keyboard.KeysHandedOver()) return;
   ShowUntilNextKey(con_.machine(), reason, at);
 }
 

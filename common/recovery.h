@@ -22,8 +22,8 @@
 //   editor_.Edit(...);              // the first key typed takes it away
 //
 // ShowPendingReason(Position) puts it elsewhere, on a screen that uses the
-// reason's own place. Without a reason pending it does nothing, and every
-// new failure forgets the old reason.
+// reason's own place. Without a reason pending it does nothing; a new
+// failure, or a key typed before the place shows it, forgets the reason.
 //
 // A handler with a `wayOut` (recovery_handler.h) takes it when a failure
 // comes straight back to a place that can never be reached, so no failure
@@ -102,5 +102,6 @@ class Recovery {
   const Handler* active_ = nullptr;
   std::optional<ShownReason> reasonShown_;  // by the reaction running now
   std::optional<ShownReason> pendingReason_;
+  std::uint64_t keysWhenKept_ = 0;
   std::optional<LastResume> lastResume_;
 };

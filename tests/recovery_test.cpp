@@ -519,11 +519,17 @@ TEST_F(RecoveryTest, AKeptReasonStandsOverThePromptUntilTheNextKey) {
   EXPECT_EQ(sm.machine.display.RowText(18), std::string(80, '-'));
 }
 
-TEST_F(RecoveryTest, OnlyEndingsThatKeepTheReasonLeaveOneAndANewFailureForgetsIt) {
+TEST_F(RecoveryTest, OnlyEndingsThatKeepTheReasonLeaveOneAndAFailureOrAKeyForgetsIt) {
   recovery.Install(&entry);
   FailOnce(recovery, dos::kSubscriptOutOfRange);  // skipped, the reason kept
   FailOnce(recovery, dos::kOutOfMemory);          // the routine menu: nothing kept
   sm.console.Cls();
+  recovery.ShowPendingReason({21, 29});
+  EXPECT_EQ(sm.machine.display.RowText(21), std::string(80, ' '));
+
+  FailOnce(recovery, dos::kSubscriptOutOfRange);
+  sm.backend.Type("A");
+  sm.machine.keyboard.Wait();  // the user went on elsewhere first
   recovery.ShowPendingReason({21, 29});
   EXPECT_EQ(sm.machine.display.RowText(21), std::string(80, ' '));
 
