@@ -318,6 +318,9 @@ void NotesProgram::Listing(const char* stripCommand) {
 // Editing keys mean nothing in a file name: Esc goes back to the menu, the
 // others are refused and the name is typed afresh.
 std::variant<std::string, NotesProgram::Place> NotesProgram::NameField(Place startOver) {
+  // Back at the prompt after a failure, its reason stands over the screen
+  // drawn anew until the first key is typed here.
+  recovery_.ShowPendingReason();
   for (;;) {
     std::string name;
     int endFlag = 0;
@@ -389,7 +392,6 @@ NotesProgram::Place NotesProgram::Load() {
   ProbeAndList(loadHandler_, "~X:S=LOAD,(3,73),(18,80),(3,73)/");
   con_.Color(0, 15);
   Show(21, 10, "ENTER THE NAME OF THE FILE TO BE LOADED....");
-  recovery_.ShowPendingReason();
 
   const auto answer = NameField(Place::kLoad);
   if (const Place* elsewhere = std::get_if<Place>(&answer)) return *elsewhere;
@@ -418,7 +420,6 @@ NotesProgram::Place NotesProgram::Save() {
   con_.Color(10, 0);
   ProbeAndList(saveHandler_, "~X:S=SAVE,(3,73),(18,80),(3,73)/");
   con_.Color(0, 15);
-  recovery_.ShowPendingReason();
 
   const auto answer = NameField(Place::kSave);
   if (const Place* elsewhere = std::get_if<Place>(&answer)) return *elsewhere;
