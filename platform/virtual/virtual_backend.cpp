@@ -13,6 +13,10 @@ void VirtualBackend::Window(int rows, int cols) {
   script_.push_back({.kind = Entry::Kind::kWindow, .rows = rows, .cols = cols});
 }
 
+void VirtualBackend::NothingTyped(int looks) {
+  for (int i = 0; i < looks; ++i) script_.push_back({.kind = Entry::Kind::kQuiet});
+}
+
 std::size_t VirtualBackend::KeysLeft() const {
   std::size_t n = 0;
   for (const auto& e : script_) n += e.kind == Entry::Kind::kKey ? 1 : 0;
@@ -31,7 +35,24 @@ bool VirtualBackend::EverShown(int row, int col, std::string_view text) const {
   return false;
 }
 
-std::optional<Key> VirtualBackend::ReadKey(double) {
+void VirtualBackend::TakeWindowSizes() {
+  while (!script_.empty() && script_.front().kind == Entry::Kind::kWindow) {
+    rows_ = script_.front().rows;
+    cols_ = script_.front().cols;
+    script_.pop_front();
+  }
+}
+
+std::optional<Key> VirtualBackend::ReadKey(double waitSeconds) {
+  // A look that does not wait is no stop: the user is not kept waiting.
+  if (waitSeconds <= 0) {
+    TakeWindowSizes();
+    if (script_.empty() || script_.front().kind == Entry::Kind::kIdle) return std::nullopt;
+    const Entry e = script_.front();
+    script_.pop_front();
+    if (e.kind == Entry::Kind::kQuiet) return std::nullopt;
+    return e.key;
+  }
   stops.push_back({false, 0, shown_});
   while (!script_.empty() && script_.front().kind != Entry::Kind::kKey) {
     const Entry& e = script_.front();

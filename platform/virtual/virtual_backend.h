@@ -47,6 +47,10 @@ class VirtualBackend : public Backend {
   void Idle(double seconds);
   // The window takes this size before the next scripted key is read.
   void Window(int rows, int cols);
+  // The next `looks` looks for a typed key that do not wait (a print run
+  // between its cards) find none; a wait passes over them. Without any
+  // script left, such a look finds none either.
+  void NothingTyped(int looks = 1);
   std::size_t KeysLeft() const;
 
   void Present(const Display& d) override {
@@ -84,12 +88,16 @@ class VirtualBackend : public Backend {
 
  private:
   struct Entry {
-    enum class Kind { kKey, kIdle, kWindow } kind;
+    // kQuiet: a look without waiting finds no key here.
+    enum class Kind { kKey, kIdle, kWindow, kQuiet } kind;
     Key key = {};
     double seconds = 0;
     int rows = kScreenRows;
     int cols = kScreenCols;
   };
+  // Window sizes at the front of the script come into force.
+  void TakeWindowSizes();
+
   std::deque<Entry> script_;
   CellGrid shown_{};
   int rows_ = kScreenRows;
