@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const DosError&) {
     return 0;
   }
-  KV_FUZZ_CHECK(line.find('\n') == std::string::npos);
+  KV_FUZZ_CHECK(line.find_first_of("\r\n") == std::string::npos);
   const ConfigValues v = ParseConfigLine(line);
   KV_FUZZ_CHECK(v.drive.size() <= line.size() && v.path.size() <= line.size());
   KV_FUZZ_CHECK(line.find(v.drive) != std::string::npos && line.find(v.path) != std::string::npos);

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const int n = i % kMessageLines + 1;
       const std::string line = ReadMessageLine(file, n);
       KV_FUZZ_CHECK(line.size() <= static_cast<std::size_t>(MessageLineWidth(n)));
-      KV_FUZZ_CHECK(line.find('\n') == std::string::npos);
+      KV_FUZZ_CHECK(line.find_first_of("\r\n") == std::string::npos);
     }
   } catch (const DosError&) {
   }
