@@ -134,6 +134,7 @@ TEST(BoundedMessageFile, TheLargestLoadsWholeAndOneByteMoreIsRefusedUnread) {
     EXPECT_EQ(r.TonesOf(37, 50), longer ? 1 : 0) << "the load handler's tone";
     if (longer) {
       EXPECT_EQ(CountOf(r.Log(), "~X:S=LOAD/"), 3) << "load screen, the failure's screen, the load screen again";
+      EXPECT_TRUE(r.backend.EverShown(18, 20, " FILE FORMATION ERROR")) << "the reason stays readable";
       EXPECT_EQ(r.state.CardMessage(1), "OLD CARD 1") << "refused before a line is read";
       EXPECT_EQ(r.state.CardMessageFlag(), "YES");
     } else {
@@ -168,6 +169,7 @@ TEST_F(Notes, ALineLongerThanItsFieldStopsTheLoadThere) {
     r.Choose(kLoadItem).Type("ODD\r");
     EXPECT_EQ(r.Play(), kStillWaiting);
     EXPECT_EQ(r.TonesOf(37, 50), c.refused ? 1 : 0);
+    EXPECT_EQ(r.backend.EverShown(18, 20, " FILE FORMATION ERROR"), c.refused) << "the reason stays readable";
     const int index = c.line - 1;
     auto line = [&](int i) -> std::string& {
       return i < kMessageLines ? r.state.CardMessage(i + 1) : r.state.ReplyMessage(i - kMessageLines + 1);
@@ -217,6 +219,7 @@ TEST(BoundedHeaderFile, TheLargestLoadsWholeAndOneByteMoreIsRefusedUnread) {
     r.Choose(3).Type("FILE\r");
     EXPECT_EQ(r.Play(), kStillWaiting);
     EXPECT_EQ(r.TonesOf(37, 50), longer ? 1 : 0) << "the load handler's tone";
+    EXPECT_EQ(r.backend.EverShown(18, 20, " FILE FORMATION ERROR"), longer) << "the reason stays readable";
     EXPECT_EQ(r.state.ReturnAddress(1), longer ? "OLD R1" : std::string(kReturnWidth, 'H'));
     EXPECT_EQ(r.state.ReplyAddress(6), longer ? "" : std::string(kReplyWidth, 'R'));
   }
