@@ -42,10 +42,7 @@ constexpr const char* kEntriesCorrect = "     ARE THE ABOVE ENTERIES CORRECT..? 
 // as text, never through the screen manager, so that a "~X:" in one is shown
 // and not taken for a screen command.
 void EntryProgram::ShowFields(const AddressRecord& values) {
-  for (const FormField& f : kFormFields) {
-    m_.display.Locate(f.row, f.col);
-    m_.display.Write(values.*f.value);
-  }
+  for (const FormField& f : kFormFields) con_.TextAt(f.row, f.col, values.*f.value, f.width);
 }
 
 EntryProgram::Place EntryProgram::RecordForm() {
