@@ -312,6 +312,9 @@ Handler SideMain(const SidePlaces& p) {
               Row({76}, {Clear(), Say(10, 15, " PATH NOT FOUND ")}, mainMenu),
           },
       .other = React({Clear(), ErrorLine(10, 15, " IN LINE")}, mainMenu),
+      // A data directory that can never be listed fails again on the way
+      // to the file prompt: the main menu, not the same reason for ever.
+      .wayOut = mainMenu,
   };
 }
 

@@ -15,4 +15,5 @@ void FaultPlan::Check(DeviceOp op, const std::string& upperName) {
     --f.times;
     throw DosError(f.code);
   }
+  if (watcher_) watcher_(op, upperName);
 }

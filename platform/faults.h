@@ -2,6 +2,7 @@
 // operation fails with the chosen code, after a number of successes.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,13 @@ class FaultPlan {
   // Throws DosError when a planned fault is due for this operation.
   void Check(DeviceOp op, const std::string& upperName = {});
 
+  // Told of every operation that goes ahead (no planned fault stopped it),
+  // before it touches the host: a test follows what the disk was asked to
+  // do, and so knows which files a save was about to replace.
+  using Watcher = std::function<void(DeviceOp, const std::string& upperName)>;
+  void Watch(Watcher watcher) { watcher_ = std::move(watcher); }
+
  private:
   std::vector<Fault> faults_;
+  Watcher watcher_;
 };
