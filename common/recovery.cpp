@@ -30,6 +30,10 @@ const Reaction& Handler::For(int code) const {
 Recovery::Recovery(Console& console, RecoveryContext context) : con_(console), context_(std::move(context)) {}
 
 void Recovery::Step(int stepNumber, const std::function<void()>& step) {
+  // Failures of this step in a row with the same code, each after the
+  // handler's own retry.
+  int again = 0;
+  int lastCode = 0;
   for (;;) {
     const Handler* handler = nullptr;
     int code = 0;
@@ -41,11 +45,13 @@ void Recovery::Step(int stepNumber, const std::function<void()>& step) {
       handler = active_;
       code = e.code;
     }
-    if (React(*handler, code, stepNumber) == Ending::Kind::kSkip) return;
+    again = code == lastCode ? again + 1 : 0;
+    lastCode = code;
+    if (React(*handler, code, stepNumber, again) == Ending::Kind::kSkip) return;
   }
 }
 
-Ending::Kind Recovery::React(const Handler& handler, int code, int stepNumber) {
+Ending::Kind Recovery::React(const Handler& handler, int code, int stepNumber, int retriedInVain) {
   // A failure in the middle of a listing leaves a narrowed text window; the
   // reaction's messages and clears are meant for the whole screen.
   Display& display = con_.machine().display;
@@ -55,12 +61,16 @@ Ending::Kind Recovery::React(const Handler& handler, int code, int stepNumber) {
     con_.FullWindow();
     con_.Locate(row, col);
   }
-  const bool again = ComesStraightBack(handler, code, stepNumber);
+  const Reaction& reaction = handler.For(code);
+  // A retry the user cannot refuse (any key tries again) that keeps failing
+  // would hold the user at its dialog for as long as the drive stays bad.
+  const bool retriesInVain =
+      reaction.then.ending.kind == Ending::Kind::kRetry && retriedInVain >= kRetriesBeforeWayOut;
+  const bool again = ComesStraightBack(handler, code, stepNumber) || retriesInVain;
   reasonShown_.reset();
   pendingReason_.reset();
   lastResume_.reset();
   Run(handler.entry, code, stepNumber);
-  const Reaction& reaction = handler.For(code);
   Run(reaction.shown, code, stepNumber);
   const Then& then = again && handler.wayOut ? *handler.wayOut : reaction.then;
   Run(then.pieces, code, stepNumber);

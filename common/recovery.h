@@ -26,8 +26,10 @@
 // failure, or a key typed before the place shows it, forgets the reason.
 //
 // A handler with a `wayOut` (recovery_handler.h) takes it when a failure
-// comes straight back to a place that can never be reached, so no failure
-// repeats for ever without a key that leads out.
+// comes straight back to a place that can never be reached, and when a
+// row that retries on any key has retried in vain kRetriesBeforeWayOut
+// times (the drive still not ready), so no failure repeats for ever
+// without a key that leads out.
 #pragma once
 
 #include <cstdint>
@@ -63,6 +65,8 @@ struct RecoveryContext {
 
 class Recovery {
  public:
+  static constexpr int kRetriesBeforeWayOut = 2;
+
   Recovery(Console& console, RecoveryContext context);
 
   void Install(const Handler* handler) { active_ = handler; }
@@ -87,7 +91,9 @@ class Recovery {
     std::uint64_t keys;  // keys handed over when it resumed
   };
 
-  Ending::Kind React(const Handler& handler, int code, int stepNumber);
+  // `retriedInVain`: how often the step has failed again with this code
+  // right after the handler retried it.
+  Ending::Kind React(const Handler& handler, int code, int stepNumber, int retriedInVain);
   bool ComesStraightBack(const Handler& handler, int code, int stepNumber) const;
   Ending::Kind Finish(const Handler& handler, const Ending& ending, int code, int stepNumber);
   void Run(const std::vector<Piece>& list, int code, int stepNumber);

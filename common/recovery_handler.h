@@ -139,7 +139,8 @@ struct HandlerRow {
 // straight back: the same code at the same step, after the reaction before
 // resumed and before the user typed a key. A place that fails on its own
 // way to the prompt (a data directory that can never be listed) would
-// otherwise show its message and resume there for ever.
+// otherwise show its message and resume there for ever. It also ends a
+// row that retries on any key once its retries keep failing (recovery.h).
 struct Handler {
   std::vector<Piece> entry;
   std::vector<HandlerRow> rows;

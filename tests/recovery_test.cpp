@@ -567,6 +567,36 @@ TEST_F(RecoveryTest, AFailureThatComesStraightBackTakesTheWayOut) {
   EXPECT_EQ(FailOnce(recovery, dos::kBadFileName).place, kAddExisting) << "the user typed in between";
 }
 
+// A drive that stays bad behind a dialog where any key tries again: after
+// the second retry in vain the way out follows, here the routine menu.
+// A retry the user chooses among other answers is left to the user.
+TEST_F(RecoveryTest, RetriesThatKeepFailingTakeTheWayOut) {
+  recovery.Install(&entry);
+  sm.backend.Type("xxxx");
+  int runs = 0;
+  try {
+    recovery.Step(kStep, [&] {
+      ++runs;
+      throw DosError(dos::kDriveNotReady);
+    });
+    ADD_FAILURE() << "the step was given up without a way out";
+  } catch (const ResumeAt& r) {
+    EXPECT_EQ(r.place, kStart);
+  }
+  EXPECT_EQ(runs, 1 + Recovery::kRetriesBeforeWayOut);
+  EXPECT_TRUE(sm.backend.EverShown(10, 15, " RETURNING TO THE ROUTINE MENU "));
+  EXPECT_EQ(sm.backend.KeysLeft(), 1u) << "a key for each dialog shown";
+
+  const Handler writeTest = recovery_tables::EntryWriteTest(kStart);
+  recovery.Install(&writeTest);
+  sm.backend.Type("     ");
+  runs = 0;
+  recovery.Step(kStep, [&] {
+    if (++runs <= 5) throw DosError(dos::kWriteProtected);
+  });
+  EXPECT_EQ(runs, 6) << "space on the write test's dialog is a choice; Q leads out";
+}
+
 // A typed file name in a message is text: "~X:" in it draws nothing.
 TEST_F(RecoveryTest, FileNameInAMessageIsNeverACommand) {
   RecoveryContext context = program.Context();

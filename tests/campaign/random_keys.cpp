@@ -76,25 +76,32 @@ void WatchOverwriteQuestion(const Display& d, DiskJournal& journal) {
 // The menu items and the programs they hand over to.
 constexpr const char* kItemPrograms[] = {"KVNOTES", "KVHEAD", "KVSIDE1", "KVSIDE2", "KVENTRY", "KVFIND"};
 
-// A user back at the menu mostly knows where to go next: the bar to the
-// item of the program that has had the fewest keys, Enter, and for the
-// print programs a print type. The rest of the time the keys are drawn.
-void ChooseNextItem(RandomKeyBackend& backend, std::mt19937& rng, const RandomKeysResult& result,
-                    const std::set<std::string>& missing) {
+// A user back at the menu mostly knows where to go next: to the program
+// that has had the fewest keys (the bar to its item and Enter, for the
+// print programs a print type too), or, when that is KVMENU itself, into
+// one of its own screens. The rest of the time the keys are drawn.
+void ChooseNext(RandomKeyBackend& backend, std::mt19937& rng, const RandomKeysResult& result,
+                const std::set<std::string>& missing) {
   if (rng() % 10 < 4) return;
+  auto keysOf = [&](const std::string& name) {
+    const auto it = result.programs.find(name);
+    return it == result.programs.end() ? std::uint64_t{0} : it->second.keys;
+  };
   int item = 3 + static_cast<int>(rng() % 2);  // a print program, one time in four
   if (rng() % 4 != 0) {
-    std::uint64_t fewest = UINT64_MAX;
+    std::uint64_t fewest = keysOf("KVMENU");
+    item = 0;
     for (int i : {1, 2, 5, 6}) {
       const std::string name = kItemPrograms[i - 1];
-      if (missing.count(name)) continue;
-      const auto it = result.programs.find(name);
-      const std::uint64_t keys = it == result.programs.end() ? 0 : it->second.keys;
-      if (keys < fewest) {
-        fewest = keys;
-        item = i;
-      }
+      if (missing.count(name) || keysOf(name) >= fewest) continue;
+      fewest = keysOf(name);
+      item = i;
     }
+  }
+  if (item == 0) {
+    static const Key kOwnScreens[] = {keys::kAltP, keys::kAltP, keys::kAltF, keys::kAltD};
+    backend.TypeAhead({kOwnScreens[rng() % std::size(kOwnScreens)]});
+    return;
   }
   std::vector<Key> keys(static_cast<std::size_t>(item - 1), keys::kDown);
   keys.push_back(keys::kEnter);
@@ -135,7 +142,7 @@ RandomKeysResult DriveRandomKeys(const RandomKeysSetup& setup) {
     if (resident) machine.Restore(*resident);
     std::string planned;
     result.faultsPlanned += PlanFaults(machine, faultRng, setup.faultChance, planned);
-    if (program == "KVMENU") ChooseNextItem(backend, faultRng, result, launcher.missing);
+    if (program == "KVMENU") ChooseNext(backend, faultRng, result, launcher.missing);
     const Snapshot before = TakeSnapshot(home.Path());
     DiskJournal journal(machine, program);
     backend.onPresent = [&](const Display& d) {
