@@ -65,7 +65,9 @@ void CheckSaved(std::vector<std::string>& faults, const std::string& path, const
 }  // namespace
 
 DiskJournal::DiskJournal(Machine& machine, std::string program) : machine_(machine), program_(std::move(program)) {
-  machine_.disk.Faults().Watch([this](DeviceOp op, const std::string& name) { Note(op, name); });
+  machine_.disk.Faults().Watch([this](DeviceOp op, const std::string& name, int failsWith) {
+    if (failsWith == 0) Note(op, name);
+  });
 }
 
 DiskJournal::~DiskJournal() { machine_.disk.Faults().Watch(nullptr); }
