@@ -58,7 +58,9 @@ Handler FileHandler(const FileHandlerShape& s) {
 
   Handler h;
   h.entry = {Colours(14, 0), Tone(50), CursorTo(2, 5)};
-  h.rows.push_back(Row({17}, {Clear(), Say(" CAN'T CONTINUE ")}, Resume(s.startFor17And24)));
+  // The program start follows at once: the menu drawn anew keeps the
+  // reason standing until the first key.
+  h.rows.push_back(Row({17}, {Clear(), Reason(" CAN'T CONTINUE ")}, KeepingReason(Resume(s.startFor17And24))));
   if (s.save) {
     h.rows.push_back(Row({24}, {Command("~X:S=003,(1,1),(8,51),(10,15)/")}, {{Pause(3)}, Resume(s.startFor17And24)}));
     h.rows.push_back(Row({25, 27},

@@ -115,6 +115,7 @@ NotesProgram::Place NotesProgram::Menu() {
   Show(23, 55, state_.CardMessageFlag());
   Show(23, 68, state_.ReplyMessageFlag());
   con_.Color(15, 0);
+  recovery_.ShowPendingReason();
   return MenuChoice(1);
 }
 

@@ -205,8 +205,8 @@ const FailureCase kFailures[] = {
      " PATH / FILE ACCESS ERROR ", false, {}, FailureCase::kPrompt},
     {"save: path not found", true, "SOME", Failing(DeviceOp::kOpenWrite, dos::kPathNotFound), " PATH NOT FOUND ",
      false, {}, FailureCase::kPrompt},
-    {"load: listing cannot continue", false, "", Failing(DeviceOp::kList, dos::kCannotContinue), "", false, {},
-     FailureCase::kLibraryStart},
+    {"load: listing cannot continue", false, "", Failing(DeviceOp::kList, dos::kCannotContinue), " CAN'T CONTINUE ",
+     false, {}, FailureCase::kLibraryStart},
     {"save: device time-out", true, "SOME", Failing(DeviceOp::kOpenWrite, dos::kDeviceTimeout), "", false, {3},
      FailureCase::kLibraryStart},
 };
@@ -245,6 +245,8 @@ TEST(HeadFailures, EachRowAHeaderFileCanMeet) {
       case FailureCase::kLibraryStart:
         EXPECT_TRUE(r.BarOn(9));
         EXPECT_EQ(CountOf(r.Log(), "~X:L=PERMIT/"), 2) << "by way of the library command";
+        // Nothing pauses: the reason stands over the menu until a key.
+        EXPECT_EQ(r.Text(1, 1, static_cast<int>(c.message.size())), c.message);
         break;
     }
     EXPECT_EQ(r.state.ReturnAddressFlag(), "NO");
