@@ -68,7 +68,7 @@ Ending::Kind Recovery::React(const Handler& handler, int code, int stepNumber, i
       reaction.then.ending.kind == Ending::Kind::kRetry && retriedInVain >= kRetriesBeforeWayOut;
   const bool again = ComesStraightBack(handler, code, stepNumber) || retriesInVain;
   reasonShown_.reset();
-  pendingReason_.reset();
+  pending_->reason.reset();
   lastResume_.reset();
   Run(handler.entry, code, stepNumber);
   Run(reaction.shown, code, stepNumber);
@@ -83,9 +83,13 @@ bool Recovery::ComesStraightBack(const Handler& handler, int code, int stepNumbe
 }
 
 Ending::Kind Recovery::Finish(const Handler& handler, const Ending& ending, int code, int stepNumber) {
-  if (ending.keepsReason) {
-    pendingReason_ = reasonShown_;
-    keysWhenKept_ = con_.machine().keyboard.KeysHandedOver();
+  if (ending.keepsReason && reasonShown_) {
+    Machine& m = con_.machine();
+    pending_->reason = reasonShown_;
+    pending_->keysWhenKept = m.keyboard.KeysHandedOver();
+    m.keyboard.BeforeNextWait([&m, weak = std::weak_ptr<Pending>(pending_)] {
+      if (const auto pending = weak.lock()) ShowPending(m, *pending, std::nullopt);
+    });
   }
   switch (ending.kind) {
     case Ending::Kind::kRetry:
@@ -109,18 +113,18 @@ Ending::Kind Recovery::Finish(const Handler& handler, const Ending& ending, int 
   }
 }
 
-void Recovery::ShowPendingReason() {
-  if (pendingReason_) ShowPendingReason(pendingReason_->at);
-}
+void Recovery::ShowPendingReason() { ShowPending(con_.machine(), *pending_, std::nullopt); }
+
+void Recovery::ShowPendingReason(Position at) { ShowPending(con_.machine(), *pending_, at); }
 
 // A reason is kept for the place the reaction leads to; once the user has
 // typed a key it belongs to nothing on the screen any more.
-void Recovery::ShowPendingReason(Position at) {
-  if (!pendingReason_) return;
-  const ShownReason reason = *pendingReason_;
-  pendingReason_.reset();
-  if (keysWhenKept_ != con_.machine().keyboard.KeysHandedOver()) return;
-  ShowUntilNextKey(con_.machine(), reason, at);
+void Recovery::ShowPending(Machine& machine, Pending& pending, std::optional<Position> at) {
+  if (!pending.reason) return;
+  const ShownReason reason = *pending.reason;
+  pending.reason.reset();
+  if (pending.keysWhenKept != machine.keyboard.KeysHandedOver()) return;
+  ShowUntilNextKey(machine, reason, at.value_or(reason.at));
 }
 
 // The reaction exists to tell the user and to reach its ending; a piece

@@ -39,6 +39,8 @@ void RunAll(const std::vector<Route>& routes) {
   }
 }
 
+TEST(FaultMatrix, Menu) { RunAll(MenuRoutes()); }
+TEST(FaultMatrix, Entry) { RunAll(EntryRoutes()); }
 TEST(FaultMatrix, Notes) { RunAll(NotesRoutes()); }
 TEST(FaultMatrix, Head) { RunAll(HeadRoutes()); }
 

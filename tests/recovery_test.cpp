@@ -539,6 +539,26 @@ TEST_F(RecoveryTest, OnlyEndingsThatKeepTheReasonLeaveOneAndAFailureOrAKeyForget
   EXPECT_EQ(sm.machine.display.Text(21, 29, 24), " SUBSCRIPT OUT OF RANGE ");
 }
 
+// A skipped step goes on to whatever screen follows; a reason no place
+// shows stands where it was written at the next wait, until the key.
+TEST_F(RecoveryTest, AKeptReasonNoPlaceShowsStandsAtTheNextWait) {
+  recovery.Install(&entry);
+  FailOnce(recovery, dos::kSubscriptOutOfRange);
+  sm.console.Cls();
+  sm.console.At(1, 1, std::string(80, '-'));
+  sm.backend.Type("A");
+  sm.machine.keyboard.Wait();
+  EXPECT_EQ(sm.backend.stops.back().Text(1, 1, 24), " SUBSCRIPT OUT OF RANGE ");
+  EXPECT_EQ(sm.machine.display.RowText(1), std::string(80, '-')) << "the key takes it away";
+
+  FailOnce(recovery, dos::kSubscriptOutOfRange);
+  recovery.ShowPendingReason({21, 29});
+  sm.console.Cls();
+  sm.backend.Type("A");
+  sm.machine.keyboard.Wait();
+  EXPECT_EQ(sm.backend.stops.back().Text(1, 1, 24), std::string(24, ' ')) << "shown once, by the place";
+}
+
 // A reason already written over by the program is not "put back" over
 // the newer text when the key comes.
 TEST_F(RecoveryTest, AReasonWrittenOverStaysWrittenOver) {

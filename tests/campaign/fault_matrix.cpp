@@ -149,7 +149,8 @@ Snapshot WithoutProbes(Snapshot s) {
 
 bool StoodAt(const Stop& stop, const PlannedText& t) {
   const int len = static_cast<int>(t.text.size());
-  if (t.at) return stop.Text(t.at->row, t.at->col, len) == t.text;
+  if (t.at && stop.Text(t.at->row, t.at->col, len) == t.text) return true;
+  if (t.at && !t.reason) return false;
   for (int row = 1; row <= kScreenRows; ++row)
     if (stop.Text(row, 1, kScreenCols).find(t.text) != std::string::npos) return true;
   return false;
@@ -307,12 +308,21 @@ int UnnamedCode(const std::vector<int>& named) {
 
 std::vector<CaseOutcome> RunRoute(const Route& route) {
   std::vector<CaseOutcome> out;
-  const Handler table = route.table();
+  const Handler table = route.table ? route.table() : Handler{};
+  const std::optional<Handler> own = route.ownTable ? std::optional(route.ownTable()) : std::nullopt;
   MessageValues values;
   values.fileName = route.fileName;
-  for (int code : route.codes)
-    for (const ReactionPath& path : PathsOf(table, code, values))
-      out.push_back(RunCase(route, code, RowOf(table, code), path));
+  for (int code : route.codes) {
+    const bool ownCode =
+        own && (route.ownCodes.empty() ||
+                std::find(route.ownCodes.begin(), route.ownCodes.end(), code) != route.ownCodes.end());
+    const Handler& h = ownCode ? *own : table;
+    for (const ReactionPath& path : PathsOf(h, code, values)) {
+      CaseOutcome c = RunCase(route, code, ownCode ? "-" : RowOf(h, code), path);
+      if (ownCode) c.table = route.ownName;
+      out.push_back(std::move(c));
+    }
+  }
   return out;
 }
 

@@ -59,6 +59,11 @@ struct Route {
   // The handler that reacts there, built with the places of At, and its name.
   std::function<Handler()> table;
   std::string tableName;
+  // What the program does itself for these codes (all, when empty and
+  // `ownTable` is set), written as a table of the same pieces.
+  std::function<Handler()> ownTable = {};
+  std::vector<int> ownCodes = {};
+  std::string ownName = {};
   std::string fileName;  // the file the messages name
   At afterSuccess;        // where a retried operation leads once it works
   std::optional<At> afterSkip;

@@ -37,9 +37,10 @@ struct Walker {
   int code;
   std::optional<Position> cursor;  // unknown until a clear or a move
 
-  void Write(ReactionPath& path, std::optional<Position> at, const std::string& text, bool prefix, bool tells) {
+  void Write(ReactionPath& path, std::optional<Position> at, const std::string& text, bool prefix, bool tells,
+             bool reason = false) {
     if (at) cursor = at;
-    if (tells) path.shown.push_back({cursor, text, prefix});
+    if (tells) path.shown.push_back({cursor, text, prefix, reason});
     if (cursor) cursor->col += static_cast<int>(text.size());
   }
 
@@ -50,7 +51,7 @@ struct Walker {
                      [&](const pieces::Clear&) { cursor = Position{1, 1}; },
                      [&](const pieces::Colours&) {},
                      [&](const pieces::Cursor& p) { cursor = p.at; },
-                     [&](const pieces::Say& p) { Write(path, p.at, Resolve(p.text, values), false, tells); },
+                     [&](const pieces::Say& p) { Write(path, p.at, Resolve(p.text, values), false, tells, p.reason); },
                      [&](const pieces::ErrorLine& p) {
                        Write(path, p.at, "ERROR " + NumberText(code) + p.inLine, true, tells);
                      },

@@ -21,6 +21,9 @@ struct PlannedText {
   std::optional<Position> at;  // none: wherever the cursor stood
   std::string text;
   bool prefix = false;  // an error line: the step number follows
+  // The text that tells what failed: the place that follows may show it
+  // again where its own screen has room.
+  bool reason = false;
 };
 
 // One way a reaction can go: with an answer chosen where its ending asks
