@@ -8,7 +8,7 @@
 #include "common/number_format.h"
 #include "common/recovery_tables.h"
 #include "common/startup.h"
-#include "entry/text_store.h"
+#include "datafile/text_store.h"
 
 namespace {
 
@@ -133,8 +133,11 @@ void EntryProgram::PrintFrom(int col, const std::string& text) {
   con_.PrintLine(text);
 }
 
+// The list's records, the constants and the record being typed (when there
+// is one) are what the store holds.
 long EntryProgram::FreeMemory(bool typing) const {
-  return text_store::Free(table_, constants_, typing ? &typing_ : nullptr);
+  using text_store::Cost;
+  return text_store::kEntrySize - Cost(table_) - Cost(constants_) - (typing ? Cost(typing_) : 0);
 }
 
 bool EntryProgram::RunStep(int step, const std::function<void()>& work) {

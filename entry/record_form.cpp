@@ -4,7 +4,6 @@
 #include "common/number_format.h"
 #include "common/state_help.h"
 #include "entry/entry_program.h"
-#include "entry/text_store.h"
 
 namespace {
 
