@@ -1,0 +1,159 @@
+// KVFIND's loop of places, its start screen and leaving, and the helpers
+// every place uses: typed answers, the free-memory figure, steps under the handler.
+#include "find/find_program.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <limits>
+
+#include "common/disk_checks.h"
+#include "common/field_editor.h"
+#include "common/recovery_tables.h"
+#include "common/startup.h"
+#include "datafile/text_store.h"
+#include "platform/cell.h"
+
+namespace {
+
+// Sixteen bits with a sign place: "-32768".
+constexpr int kNumberWidth = 6;
+
+}  // namespace
+
+// Files are opened and closed inside the step that uses them, so a failed
+// step has closed its file before any reaction runs: "close all", "close
+// the file being written" and "close the printer channel" have nothing left
+// to do.
+FindProgram::FindProgram(Machine& machine)
+    : m_(machine),
+      con_(machine),
+      state_(machine.common),
+      mainHandler_(recovery_tables::FindMain({.programStart = static_cast<int>(Place::kStart),
+                                              .startKeyWait = static_cast<int>(Place::kStartKeyWait),
+                                              .filePrompt = static_cast<int>(Place::kFilePrompt)})),
+      writeTestHandler_(recovery_tables::FindWriteTest(static_cast<int>(Place::kStart))),
+      recovery_(con_, RecoveryContext{.drivePrefix = [this] { return drivePrefix_; },
+                                      .directoryPrefix = [this] { return directoryPrefix_; },
+                                      .fileName = [this] { return fileName_; },
+                                      .emptyFileName = [this] { fileName_.clear(); }}) {}
+
+std::string RunFind(Machine& machine) { return FindProgram(machine).Run(); }
+
+std::string FindProgram::Run() {
+  Place place = Place::kStart;
+  for (;;) {
+    try {
+      switch (place) {
+        case Place::kStart:
+          place = Start();
+          break;
+        case Place::kStartKeyWait:
+          place = StartKeyWait();
+          break;
+        case Place::kFilePhase:
+          place = FilePhase();
+          break;
+        case Place::kFilePrompt:
+          place = FilePrompt();
+          break;
+        case Place::kLoading:
+          place = Loading();
+          break;
+        case Place::kSearchMenu:
+          place = SearchMenu();
+          break;
+        case Place::kLeave:
+          Leave();
+          return "KVMENU";
+      }
+    } catch (const ResumeAt& resume) {
+      place = static_cast<Place>(resume.place);
+    }
+  }
+}
+
+FindProgram::Place FindProgram::Start() {
+  directoryPrefix_ = state_.DirectoryPrefix();
+  TakeStartupSteps(m_, startup::kFind);
+  con_.Print("~X:S=SEARCH/");
+  searchMode_ = SearchMode::kOff;
+  drivePrefix_ = state_.DrivePrefix();
+  con_.Color(15, 1);
+  con_.At(1, 20, " DRIVE " + drivePrefix_ + " IS THE DEFAULT DATA DRIVE ");
+  con_.At(24, 34, "ROUTINE LOADED");
+  con_.Color(14, 0);
+  return StartKeyWait();
+}
+
+FindProgram::Place FindProgram::StartKeyWait() {
+  for (;;) {
+    const Key key = m_.keyboard.Wait();
+    if (key.IsChar('0')) return Place::kLeave;
+    if (key == keys::kSpace) {
+      con_.Color(4, 1);
+      con_.At(24, 33, "PLEASE STAND BY");
+      con_.Color(14, 0);
+      WriteTest(recovery_, m_.disk, drivePrefix_, writeTestHandler_, mainHandler_);
+      return Place::kFilePhase;
+    }
+    m_.speaker.Beep();
+  }
+}
+
+void FindProgram::Leave() {
+  con_.Color(15, 1);
+  con_.At(1, 15, " PLEASE STAND BY - I AM RETURNING TO THE MAIN MENU ");
+  con_.Color(15, 0);
+}
+
+std::string FindProgram::ReadAnswer(int width) {
+  const int row = m_.display.Row();
+  const int col = m_.display.Col();
+  FieldEditor editor(con_, editor_variants::kFind);
+  int endFlag = 0;
+  std::string answer;
+  editor.Edit(row, col, std::min(width, kScreenCols - col + 1), endFlag, answer);
+  return answer;
+}
+
+// A typed answer that is not a whole number of sixteen bits is asked for
+// again at the same place, as the PC's input did, rather than taken as 0.
+int FindProgram::ReadNumber() {
+  const int row = m_.display.Row();
+  const int col = m_.display.Col();
+  for (;;) {
+    con_.Locate(row, col);
+    const std::string answer = ReadAnswer(kNumberWidth);
+    if (answer.empty()) return 0;
+    int value = 0;
+    const char* first = answer.data();
+    const char* last = answer.data() + answer.size();
+    const auto [end, ec] = std::from_chars(first, last, value);
+    if (ec == std::errc() && end == last && value >= std::numeric_limits<std::int16_t>::min() &&
+        value <= std::numeric_limits<std::int16_t>::max())
+      return value;
+    m_.speaker.Beep();
+  }
+}
+
+// The list's records, the file name, the last criterion and the form being
+// corrected (while there is one) are what the store holds.
+long FindProgram::FreeMemory() const {
+  using text_store::Cost;
+  return text_store::kFindSize - Cost(table_) - Cost(fileName_) - Cost(criterion_);
+}
+
+bool FindProgram::RunStep(int step, const std::function<void()>& work, bool* interrupted) {
+  bool done = false;
+  recovery_.Step(step, [&] {
+    try {
+      work();
+    } catch (const DosError&) {
+      if (interrupted) *interrupted = true;
+      throw;
+    }
+    done = true;
+  });
+  return done;
+}
