@@ -11,9 +11,13 @@ bool FindProgram::PrintHardCopy(int k) {
   const AddressRecord& record = table_.At(k);
   std::vector<PrinterLine> lines;
   lines.push_back(PrinterLine().Put(NumberItem(k)));
-  lines.push_back(
-      PrinterLine().Put(kLastNameLabel).Put(record.lastName).At(kFirstNameColumn, kFirstNameLabel).Put(record.firstName));
-  for (const LabelledField& f : kLabelledFields) lines.push_back(PrinterLine().At(kLabelColumn, f.label).Put(record.*f.field));
+  lines.push_back(PrinterLine()
+                      .Put(kLastNameLabel)
+                      .Put(record.lastName)
+                      .At(kFirstNameColumn, kFirstNameLabel)
+                      .Put(record.firstName));
+  for (const LabelledField& f : kLabelledFields)
+    lines.push_back(PrinterLine().At(kLabelColumn, f.label).Put(record.*f.field));
   return PrintLines(lines, kPrinterWidth);
 }
 
@@ -29,7 +33,8 @@ bool FindProgram::PrintLines(const std::vector<PrinterLine>& lines, int width) {
   bool interrupted = false;
   for (const PrinterLine& line : lines) {
     const std::string bytes = line.Bytes(width);
-    RunStep(kStepPrint, [&] { m_.printer.Write(bytes); }, &interrupted);
+    RunStep(
+        kStepPrint, [&] { m_.printer.Write(bytes); }, &interrupted);
   }
   return interrupted;
 }

@@ -66,7 +66,9 @@ class FindTest : public ::testing::Test {
     Answer(name);
   }
 
-  std::string Run() { return RunToEnd([&] { return RunFind(vm.machine); }); }
+  std::string Run() {
+    return RunToEnd([&] { return RunFind(vm.machine); });
+  }
 
   std::filesystem::path DataFile(const std::string& name) const { return vm.File("B", "MAIL\\" + name); }
   void WriteData(const std::string& name, const std::string& bytes) const { vm.WriteFile(DataFile(name), bytes); }

@@ -32,15 +32,13 @@ TEST_F(FindSearch, TheMenuShowsTheFileItsFiguresAndTheMode) {
   std::vector<AddressRecord> held;
   for (int n = 1; n <= 3; ++n) {
     const std::string k = std::to_string(n);
-    held.push_back({"LAST" + k, k + " MAIN ST", "FIRST" + k, "TOWN", "NY", "1000" + k, "555-" + k, "C", "MR", "CO" + k});
+    held.push_back(
+        {"LAST" + k, k + " MAIN ST", "FIRST" + k, "TOWN", "NY", "1000" + k, "555-" + k, "C", "MR", "CO" + k});
   }
   const Value values[] = {
-      {8, 5, "B:LIST1", 0, 11},
-      {11, 4, NumberItem(FreeAfterLoading("LIST1", held)) + "BYTES", 0, 10},
-      {14, 4, " 3 ", 0, 6},
-      {17, 7, "B:\\MAIL\\", 0, 4},
-      {20, 15, "OFF", 0, 15},
-      {20, 35, std::string(41, '\xB2'), 4, 14},
+      {8, 5, "B:LIST1", 0, 11}, {11, 4, NumberItem(FreeAfterLoading("LIST1", held)) + "BYTES", 0, 10},
+      {14, 4, " 3 ", 0, 6},     {17, 7, "B:\\MAIL\\", 0, 4},
+      {20, 15, "OFF", 0, 15},   {20, 35, std::string(41, '\xB2'), 4, 14},
   };
   for (const Value& v : values) {
     EXPECT_TRUE(Reads(v.row, v.col, v.text));
@@ -161,7 +159,8 @@ TEST_F(FindSearch, ASearchThatFindsNothingGoesStraightToTheEndMessage) {
   Run();
   EXPECT_TRUE(Listed().empty());
   ASSERT_EQ(vm.backend.pauses, std::vector<double>{1.0});
-  const auto end = std::find_if(vm.backend.stops.begin(), vm.backend.stops.end(), [](const Stop& s) { return s.pause; });
+  const auto end =
+      std::find_if(vm.backend.stops.begin(), vm.backend.stops.end(), [](const Stop& s) { return s.pause; });
   ASSERT_NE(end, vm.backend.stops.end());
   EXPECT_EQ(end->Text(15, 20, 41), "LIST COMPLETED - RETURNING TO SEARCH MENU");
   EXPECT_EQ(end->At(15, 20).fg, 26);
@@ -177,8 +176,8 @@ TEST_F(FindSearch, RangesAreKeptWithinTheList) {
     std::vector<int> listed;
   };
   const Range ranges[] = {
-      {"2", "4", {2, 3, 4}}, {"7", "3", {}},        {"3", "3", {3}},   {"0", "2", {1, 2}},
-      {"4", "99", {4, 5}},   {"", "", {}},          {"-5", "1", {1}},
+      {"2", "4", {2, 3, 4}}, {"7", "3", {}}, {"3", "3", {3}},  {"0", "2", {1, 2}},
+      {"4", "99", {4, 5}},   {"", "", {}},   {"-5", "1", {1}},
   };
   WriteData("LIST1", List(5));
   for (const Range& r : ranges) {
@@ -230,8 +229,8 @@ TEST_F(FindSearch, AltTwoListsEveryRecordAndAltFourThoseWithoutALastName) {
 }
 
 TEST_F(FindSearch, TheRecordScreenShowsEveryFieldBesideItsLabel) {
-  WriteData("LIST", CountLine(1) + Line({"SMITH", "1 MAIN ST", "JOHN", "SPRINGFIELD", "IL", "62701", "555-1234",
-                                         "VIP", "DR", "ACME"}));
+  WriteData("LIST", CountLine(1) + Line({"SMITH", "1 MAIN ST", "JOHN", "SPRINGFIELD", "IL", "62701", "555-1234", "VIP",
+                                         "DR", "ACME"}));
   Open("LIST");
   Press(keys::kAlt2);
   Run();
