@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "common/common_state.h"
@@ -71,6 +72,18 @@ class FindProgram {
   void ShowValue(const std::string& text);
   void EndOfListing();
 
+  // Correction and deletion (correction.cpp, correction_form.cpp).
+  Place CorrectionOptions();
+  // The record number typed at a number prompt; 0 when it is outside 1 to N.
+  int AskRecordNumber(const char* prompt);
+  void Deletion(int r);
+  void Correction(int r);
+  void EditPass(int r);
+  void EditState();
+  void EditClassCode(int r);
+  // The choice after an edit pass; false when the pass is to run again.
+  bool CorrectionChoice(int r);
+
   // Printing (printing.cpp). True when the printer failed on the way and
   // the handler's screens now stand where the record screen was.
   bool PrintHardCopy(int k);
@@ -79,6 +92,12 @@ class FindProgram {
 
   // Writing the list back and leaving it (saving.cpp).
   bool Rewrite(bool withMessage);
+  // "F" after a deletion or correction: this change and every earlier one
+  // written now; counted as kept in memory when the file cannot be written.
+  void WriteAtOnce(bool withMessage);
+  // Before a file is left; false when the changes could not be written and
+  // the user stays with the list.
+  bool ExitCheck();
   Place LowMemory();
 
   // Typed answers where the cursor stands, up to `width` characters and no
@@ -110,6 +129,9 @@ class FindProgram {
   SearchMode searchMode_ = SearchMode::kOff;
   // The last criterion typed, held like every other text.
   std::string criterion_;
+  // The correction form, a copy of the record being corrected, while the
+  // correction runs.
+  std::optional<AddressRecord> form_;
 };
 
 std::string RunFind(Machine& machine);

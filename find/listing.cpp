@@ -69,6 +69,14 @@ FindProgram::Shown FindProgram::RecordScreen(int k) {
     const Key key = m_.keyboard.Wait();
     if (key == keys::kSpace) return Shown::kGoOn;
     if (key.IsLetter('Q')) return Shown::kQuit;
+    if (key.IsLetter('D') || key.IsLetter('C')) {
+      con_.Cls();
+      if (key.IsLetter('D'))
+        Deletion(k);
+      else
+        Correction(k);
+      return Shown::kGoOn;
+    }
     if (key.IsLetter('L') || key.IsLetter('P')) {
       const bool interrupted = key.IsLetter('L') ? PrintPostcard(k) : PrintHardCopy(k);
       // The printer prompt took the screen; the record comes back to be read.

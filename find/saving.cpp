@@ -35,6 +35,48 @@ bool FindProgram::Rewrite(bool withMessage) {
   }
 }
 
+void FindProgram::WriteAtOnce(bool withMessage) {
+  const int unsaved = changedCount_ + 1;
+  menuSaveFlag_ = false;
+  changedCount_ = 0;
+  if (!Rewrite(withMessage)) changedCount_ = unsaved;
+}
+
+// The question comes back whenever a change is unsaved, also one made after
+// a save from the search menu: that save is counted off in ChangedCount, so
+// anything counted since is unsaved and must not be lost without asking.
+bool FindProgram::ExitCheck() {
+  con_.Cls();
+  if (changedCount_ <= 0) return true;
+  con_.Color(0, 6);
+  con_.At(1, 1, std::string(79, ' '));
+  con_.Color(10, 0);
+  con_.At(5, 18, NumberItem(changedCount_) + "RECORDS HAVE BEEN CHANGED IN FILE ");
+  con_.Text(fileName_);
+  con_.At(7, 18, "NO CHANGES HAVE BEEN MADE TO THE DATA DISK..");
+  con_.Color(14, 0);
+  con_.At(13, 10, "ENTER YOUR SELECTION BELOW .....!");
+  con_.Color(10, 0);
+  con_.At(15, 15, "SAVE THE CHANGES TO THE DATA DISK FILE............. S");
+  con_.At(17, 15, "EXIT WITH OUT SAVING ANY CHANGES................... N");
+  for (;;) {
+    const Key key = m_.keyboard.Wait();
+    if (key.IsLetter('N')) {
+      con_.Cls();
+      return true;
+    }
+    if (key.IsLetter('S')) {
+      con_.Cls();
+      if (!Rewrite(true)) return false;
+      changedCount_ = 0;
+      menuSaveFlag_ = false;
+      con_.Cls();
+      return true;
+    }
+    m_.speaker.Beep();
+  }
+}
+
 FindProgram::Place FindProgram::LowMemory() {
   for (;;) {
     con_.Cls();

@@ -65,7 +65,7 @@ FindProgram::Place FindProgram::SearchMenu() {
     const Key key = m_.keyboard.Wait();
     for (const FieldSearchKey& f : kFieldSearches)
       if (key == f.key) return FieldSearch(f.position, f.prompt, f.position == kStatePosition);
-    if (key.IsChar('0')) return Place::kStart;
+    if (key.IsChar('0')) return ExitCheck() ? Place::kStart : Place::kSearchMenu;
     if (key == keys::kAlt2) {
       con_.Color(14, 0);
       con_.Cls();
@@ -77,9 +77,13 @@ FindProgram::Place FindProgram::SearchMenu() {
       con_.Color(14, 0);
       return MatchListing(Selection::WithoutLastName());
     }
+    if (key == keys::kAlt5) {
+      con_.Color(14, 0);
+      return CorrectionOptions();
+    }
     if (key == keys::kAlt6) {
       con_.Color(14, 0);
-      return Place::kFilePhase;
+      return ExitCheck() ? Place::kFilePhase : Place::kSearchMenu;
     }
     if (key.IsLetter('S')) return MenuSave();
     if (key.IsLetter('V')) {

@@ -135,6 +135,23 @@ const Written kWritten[] = {
     {"SRSORT", kWhole, 20, 15, 3, 15},
     {"SRSORT", kWhole, 20, 35, 41, kAnyBackground},
     {"SRSORT", kWhole, 23, 10, 71, 0},
+    // correction form: free memory and record number during and after the pass, fields in 14 on 0
+    {"CDATA", kWhole, 3, 16, 8, 0},
+    {"CDATA", kWhole, 3, 28, 8, 0},
+    {"CDATA", kWhole, 3, 42, 5, 0},
+    {"CDATA", kWhole, 3, 54, 5, 0},
+    {"CDATA", kWhole, 9, 17, 16, 0},
+    {"CDATA", kWhole, 9, 60, 15, 0},
+    {"CDATA", kWhole, 11, 14, 10, 0},
+    {"CDATA", kWhole, 11, 45, 30, 0},
+    {"CDATA", kWhole, 13, 16, 28, 0},
+    {"CDATA", kWhole, 15, 13, 23, 0},
+    {"CDATA", kWhole, 15, 44, 3, 0},
+    {"CDATA", kWhole, 15, 64, 10, 0},
+    {"CDATA", kWhole, 17, 28, 46, 0},
+    {"CDATA", kWhole, 19, 25, 35, 0},
+    {"CDATA", kWhole, 21, 15, 49, kAnyBackground},
+    {"CDATA", kWhole, 23, 30, 20, 0},
 };
 
 const ScreenImage* Find(std::string_view name) { return FindScreen(kLibrary, name); }
@@ -159,7 +176,7 @@ TEST(KorvellScreens, EverySourceParsesUnderItsOwnName) {
 TEST(KorvellScreens, EveryScreenTheProgramsShowIsThere) {
   for (std::string_view name : {"KORVELL", "005", "350A", "004", "006", "TYP", "STATES", "DIR01", "LOAD100",
                                 "DIR02", "MISC", "ENTER", "EDATA", "CONSTANT", "003", "SEARCH",
-                                "SRSORT"}) {
+                                "SRSORT", "CDATA", "PRINT", "CHOICE "}) {
     EXPECT_NE(Find(name), nullptr) << name;
   }
 }
