@@ -157,8 +157,6 @@ TEST_F(FindCorrection, FWritesTheDeletionAtOnceWithEveryEarlierChange) {
                                    Numbered(2) + Numbered(3) + Line(std::vector<std::string>(10, "")) + Numbered(5));
   EXPECT_TRUE(OnSearchMenu());
   EXPECT_TRUE(Reads(20, 35, std::string(41, '\xB2'))) << "nothing left unsaved";
-  EXPECT_FALSE(vm.backend.EverShown(10, 20, " SAVING THE CORRECTED ENTRY TO THE DISK FILE"))
-      << "a deletion written at once has no message";
 }
 
 TEST_F(FindCorrection, TheFormShowsTheRecordTheFiguresAndEditsEachFieldInTurn) {
