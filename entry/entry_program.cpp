@@ -16,9 +16,6 @@ namespace {
 // the last character never wraps onto the next line.
 constexpr int kLastAnswerColumn = 79;
 
-// Each listing entry takes 18 columns, four to a line.
-constexpr std::size_t kEntriesPerLine = 4;
-
 }  // namespace
 
 // Files are opened and closed inside the step that uses them, so a failed
@@ -38,42 +35,31 @@ EntryProgram::EntryProgram(Machine& machine)
 std::string RunEntry(Machine& machine) { return EntryProgram(machine).Run(); }
 
 std::string EntryProgram::Run() {
-  Place place = Place::kStartScreen;
-  for (;;) {
-    try {
-      switch (place) {
-        case Place::kStartScreen:
-          place = StartScreen();
-          break;
-        case Place::kAddToExistingFile:
-          place = AddToExistingFile();
-          break;
-        case Place::kCreateNewFile:
-          place = CreateNewFile();
-          break;
-        case Place::kOverwriteQuestion:
-          place = OverwriteQuestion();
-          break;
-        case Place::kRecordForm:
-          place = RecordForm();
-          break;
-        case Place::kCapacity:
-          place = Capacity();
-          break;
-        case Place::kSave:
-          place = Save();
-          break;
-        case Place::kContinuation:
-          place = Continuation();
-          break;
-        case Place::kLeave:
-          Leave();
-          return "KVMENU";
-      }
-    } catch (const ResumeAt& resume) {
-      place = static_cast<Place>(resume.place);
+  RunPlaces(Place::kStartScreen, Place::kLeave, [this](Place place) {
+    switch (place) {
+      case Place::kStartScreen:
+        return StartScreen();
+      case Place::kAddToExistingFile:
+        return AddToExistingFile();
+      case Place::kCreateNewFile:
+        return CreateNewFile();
+      case Place::kOverwriteQuestion:
+        return OverwriteQuestion();
+      case Place::kRecordForm:
+        return RecordForm();
+      case Place::kCapacity:
+        return Capacity();
+      case Place::kSave:
+        return Save();
+      case Place::kContinuation:
+        return Continuation();
+      case Place::kLeave:
+        break;
     }
-  }
+    return Place::kLeave;
+  });
+  Leave();
+  return "KVMENU";
 }
 
 EntryProgram::Place EntryProgram::StartScreen() {
@@ -156,15 +142,4 @@ void EntryProgram::CheckTheDrive() {
   DriveProbe(recovery_, m_.disk, drivePrefix_ + std::string(kEntryProbeFile), kStepDriveProbe);
 }
 
-void EntryProgram::Listing() {
-  std::vector<DirEntry> entries;
-  std::uint64_t free = 0;
-  RunStep(kStepListing, [&] {
-    entries = m_.disk.List(DataDirectory() + "*.");
-    free = m_.disk.FreeBytes(DataDirectory());
-  });
-  for (const std::string& row : ListingRows(entries, free, kEntriesPerLine)) {
-    con_.Text(row);
-    m_.display.NewLine();
-  }
-}
+void EntryProgram::Listing() { ShowDataFiles(con_, recovery_, m_.disk, DataDirectory(), kStepListing); }

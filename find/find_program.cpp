@@ -12,12 +12,15 @@
 #include "common/recovery_tables.h"
 #include "common/startup.h"
 #include "datafile/text_store.h"
-#include "platform/cell.h"
 
 namespace {
 
 // Sixteen bits with a sign place: "-32768".
 constexpr int kNumberWidth = 6;
+
+// A typed answer stops short of the last column, so that the cursor after
+// the last character never wraps onto the next line.
+constexpr int kLastAnswerColumn = 79;
 
 }  // namespace
 
@@ -41,36 +44,27 @@ FindProgram::FindProgram(Machine& machine)
 std::string RunFind(Machine& machine) { return FindProgram(machine).Run(); }
 
 std::string FindProgram::Run() {
-  Place place = Place::kStart;
-  for (;;) {
-    try {
-      switch (place) {
-        case Place::kStart:
-          place = Start();
-          break;
-        case Place::kStartKeyWait:
-          place = StartKeyWait();
-          break;
-        case Place::kFilePhase:
-          place = FilePhase();
-          break;
-        case Place::kFilePrompt:
-          place = FilePrompt();
-          break;
-        case Place::kLoading:
-          place = Loading();
-          break;
-        case Place::kSearchMenu:
-          place = SearchMenu();
-          break;
-        case Place::kLeave:
-          Leave();
-          return "KVMENU";
-      }
-    } catch (const ResumeAt& resume) {
-      place = static_cast<Place>(resume.place);
+  RunPlaces(Place::kStart, Place::kLeave, [this](Place place) {
+    switch (place) {
+      case Place::kStart:
+        return Start();
+      case Place::kStartKeyWait:
+        return StartKeyWait();
+      case Place::kFilePhase:
+        return FilePhase();
+      case Place::kFilePrompt:
+        return FilePrompt();
+      case Place::kLoading:
+        return Loading();
+      case Place::kSearchMenu:
+        return SearchMenu();
+      case Place::kLeave:
+        break;
     }
-  }
+    return Place::kLeave;
+  });
+  Leave();
+  return "KVMENU";
 }
 
 FindProgram::Place FindProgram::Start() {
@@ -113,7 +107,7 @@ std::string FindProgram::ReadAnswer(int width) {
   FieldEditor editor(con_, editor_variants::kFind);
   int endFlag = 0;
   std::string answer;
-  editor.Edit(row, col, std::min(width, kScreenCols - col + 1), endFlag, answer);
+  editor.Edit(row, col, std::min(width, kLastAnswerColumn - col + 1), endFlag, answer);
   return answer;
 }
 

@@ -8,8 +8,6 @@
 
 namespace {
 
-// Each listing entry takes 18 columns, four to a line.
-constexpr std::size_t kEntriesPerLine = 4;
 // "FILENAME.EXT"
 constexpr int kFileNameWidth = 12;
 
@@ -54,19 +52,7 @@ FindProgram::Place FindProgram::FilePrompt() {
   }
 }
 
-void FindProgram::Listing() {
-  std::vector<DirEntry> entries;
-  std::uint64_t free = 0;
-  const std::string directory = state_.DataAddress();
-  RunStep(kStepListing, [&] {
-    entries = m_.disk.List(directory + "*.");
-    free = m_.disk.FreeBytes(directory);
-  });
-  for (const std::string& row : ListingRows(entries, free, kEntriesPerLine)) {
-    con_.Text(row);
-    m_.display.NewLine();
-  }
-}
+void FindProgram::Listing() { ShowDataFiles(con_, recovery_, m_.disk, state_.DataAddress(), kStepListing); }
 
 void FindProgram::ShowLoadingScreen() {
   con_.Cls();

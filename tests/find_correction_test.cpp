@@ -313,7 +313,7 @@ TEST_F(FindCorrection, TheClassCodeIsAddedToAfterItsStoredLength) {
   Answer("");  // the phone
   Keys("f");
   Run();
-  EXPECT_EQ(Tones(37), 1) << "the 37th character is refused";
+  EXPECT_EQ(RefusalTones(), 1) << "the 37th character is refused";
   EXPECT_EQ(ReadData("LIST1"),
             CountLine(1) + Line({"A", "", "", "", "", "", "", "0123456789" + std::string(36, 'N'), "", ""}));
 
@@ -337,7 +337,7 @@ TEST_F(FindCorrection, EscTypesTheClassCodeAfreshAndIsRefusedElsewhere) {
   Keys("XY");
   Press(keys::kEsc);
   Run();
-  EXPECT_EQ(Tones(37), 1);
+  EXPECT_EQ(RefusalTones(), 1);
   EXPECT_EQ(vm.machine.display.Col(), 28) << "the whole code is edited now";
   Open("LIST1");
   ByNumber('2', "1");

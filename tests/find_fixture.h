@@ -1,64 +1,15 @@
-// KVFIND on the virtual machine: drive B with the data directory MAIL, keys
-// as the program receives them with Caps Lock on, data file fixtures, and
-// what the listing showed.
+// KVFIND on the virtual machine: the list programs' fixture, the keys that
+// load a list, and what the match listing showed.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
-#include "common/common_state.h"
 #include "find/find_program.h"
-#include "platform/virtual/virtual_machine.h"
-#include "tests/program_run.h"
+#include "tests/list_program_fixture.h"
 
-class FindTest : public ::testing::Test {
+class FindTest : public ListProgramTest {
  public:
-  // A record line as the file holds it, fields in file order: last name,
-  // address, first name, city, state, ZIP code, phone, class code, title,
-  // company.
-  static std::string Line(const std::vector<std::string>& fields) {
-    std::string out;
-    for (std::size_t i = 0; i < fields.size(); ++i) out += (i ? ",\"" : "\"") + fields[i] + "\"";
-    return out + "\r\n";
-  }
-  static std::string CountLine(int n) { return " " + std::to_string(n) + " \r\n"; }
   static std::string Named(const std::string& last) { return Line({last, "", "", "", "", "", "", "", "", ""}); }
-  // Record n of a generated list: names that tell the records apart.
-  static std::string Numbered(int n) {
-    const std::string k = std::to_string(n);
-    return Line({"LAST" + k, k + " MAIN ST", "FIRST" + k, "TOWN", "NY", "1000" + k, "555-" + k, "C", "MR", "CO" + k});
-  }
-  static std::string List(int count) {
-    std::string out = CountLine(count);
-    for (int n = 1; n <= count; ++n) out += Numbered(n);
-    return out;
-  }
 
  protected:
-  FindTest() : vm("AB"), state(vm.machine.common) {
-    state.DataDrive() = "B";
-    state.DataPath() = "MAIL";
-    std::filesystem::create_directories(vm.File("B", "MAIL"));
-    vm.machine.library = "KORVELL";
-  }
-
-  // KVFIND switches Caps Lock on, so a letter arrives with its case swapped:
-  // the script holds the other case, and the program sees `text` as written.
-  void Keys(const std::string& text) {
-    std::string pressed = text;
-    for (char& c : pressed) {
-      if (c >= 'a' && c <= 'z')
-        c = static_cast<char>(c - 32);
-      else if (c >= 'A' && c <= 'Z')
-        c = static_cast<char>(c + 32);
-    }
-    vm.backend.Type(pressed);
-  }
-  void Press(Key k) { vm.backend.Press(k); }
-  void Answer(const std::string& text) { Keys(text + "\r"); }
-
   // The space bar on the start screen and the file name at the prompt: the
   // search menu follows when the file loads.
   void Open(const std::string& name) {
@@ -66,29 +17,12 @@ class FindTest : public ::testing::Test {
     Answer(name);
   }
 
-  std::string Run() {
-    return RunToEnd([&] { return RunFind(vm.machine); });
-  }
+  std::string Run() { return RunToEnd([&] { return RunFind(vm.machine); }); }
 
-  std::filesystem::path DataFile(const std::string& name) const { return vm.File("B", "MAIL\\" + name); }
-  void WriteData(const std::string& name, const std::string& bytes) const { vm.WriteFile(DataFile(name), bytes); }
-  std::string ReadData(const std::string& name) const { return vm.ReadFile(DataFile(name)); }
   std::string Printed() const {
     const auto file = vm.home() / "LPT1.PRN";
     return std::filesystem::exists(file) ? vm.ReadFile(file) : std::string();
   }
-
-  std::string Text(int row, int col, int len) const { return vm.machine.display.Text(row, col, len); }
-  // Whether `text` stands at row, col; the failure shows what stands there.
-  ::testing::AssertionResult Reads(int row, int col, const std::string& text) const {
-    const std::string there = Text(row, col, static_cast<int>(text.size()));
-    if (there == text) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "at " << row << "," << col << ": \"" << there << "\"\n"
-                                         << vm.machine.display.Dump();
-  }
-  const Cell& At(int row, int col) const { return vm.machine.display.At(row, col); }
-  bool Shows(const std::string& text) const { return vm.machine.display.Dump().find(text) != std::string::npos; }
-  const std::vector<std::string>& Log() const { return vm.machine.commandLog; }
   bool OnSearchMenu() const { return !Log().empty() && Log().back() == "~X:S=SRSORT/"; }
 
   // The record numbers the listing showed, in order, each time it came to
@@ -107,17 +41,4 @@ class FindTest : public ::testing::Test {
     }
     return out;
   }
-  int Tones(int hz) const {
-    int n = 0;
-    for (const ToneEvent& t : vm.backend.tones) n += !t.beep && t.hz == hz ? 1 : 0;
-    return n;
-  }
-  int Beeps() const {
-    int n = 0;
-    for (const ToneEvent& t : vm.backend.tones) n += t.beep ? 1 : 0;
-    return n;
-  }
-
-  VirtualMachine vm;
-  CommonState state;
 };

@@ -105,7 +105,7 @@ TEST_F(FindPrint, APrinterOutOfPaperDuringThePostcardAsksAndPrintsTheFailedLineA
   EXPECT_TRUE(Reads(13, 25, " CORRECT DISK DRIVE DIFFICULTIES "));
   EXPECT_TRUE(Reads(16, 25, " WHEN READY ENTER RETURN TO CONTINUE"));
   EXPECT_EQ(At(10, 26).fg, 14);
-  EXPECT_EQ(Tones(37), 1);
+  EXPECT_EQ(RefusalTones(), 1);
   const std::string card = CardOfDoe();
   std::size_t fiveLines = 0;
   for (int n = 0; n < 5; ++n) fiveLines = card.find("\r\n", fiveLines) + 2;

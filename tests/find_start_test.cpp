@@ -156,7 +156,7 @@ TEST_P(FindLoadFailure, GoesThroughTheHandler) {
   EXPECT_TRUE(vm.backend.EverShown(c.row, c.col, c.shown)) << vm.machine.display.Dump();
   ASSERT_FALSE(vm.backend.pauses.empty());
   EXPECT_EQ(vm.backend.pauses.front(), c.pause);
-  EXPECT_EQ(Tones(37), 1);
+  EXPECT_EQ(RefusalTones(), 1);
   EXPECT_TRUE(Shows(c.endsAt)) << vm.machine.display.Dump();
   EXPECT_FALSE(OnSearchMenu());
 }
