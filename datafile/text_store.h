@@ -14,14 +14,12 @@ namespace text_store {
 // form's longest lengths (215 characters) costs 255 bytes.
 inline constexpr long kDescriptorBytes = 4;
 
-// KVENTRY: 96 KiB holds 500 records of about 100 characters (140 bytes
-// each) with room to spare, while records near their longest reach the
-// capacity limit at about record 360.
-inline constexpr long kEntrySize = 98'304;
-// KVFIND must take any list it can be given: 500 records at their longest
-// (127,500 bytes) still leave more than the 5000 the correction form keeps
-// back, so only records longer than the form allows bring memory short.
-inline constexpr long kFindSize = 139'264;
+// One size for both programs, as they ran in the same memory: 96 KiB holds
+// 500 records of about 100 characters (140 bytes each) with room to spare.
+// Records near their longest bring KVENTRY to its capacity limit at about
+// record 360, so any list it writes leaves KVFIND more than its 5000 in
+// reserve; a longer list from elsewhere is too big for KVFIND's memory.
+inline constexpr long kSize = 98'304;
 
 inline long Cost(const std::string& text) { return kDescriptorBytes + static_cast<long>(text.size()); }
 long Cost(const AddressRecord& record);

@@ -123,7 +123,7 @@ void EntryProgram::PrintFrom(int col, const std::string& text) {
 // is one) are what the store holds.
 long EntryProgram::FreeMemory(bool typing) const {
   using text_store::Cost;
-  return text_store::kEntrySize - Cost(table_) - Cost(constants_) - (typing ? Cost(typing_) : 0);
+  return text_store::kSize - Cost(table_) - Cost(constants_) - (typing ? Cost(typing_) : 0);
 }
 
 bool EntryProgram::RunStep(int step, const std::function<void()>& work) {

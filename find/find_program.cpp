@@ -135,7 +135,7 @@ int FindProgram::ReadNumber() {
 // corrected (while there is one) are what the store holds.
 long FindProgram::FreeMemory() const {
   using text_store::Cost;
-  return text_store::kFindSize - Cost(table_) - Cost(fileName_) - Cost(criterion_) - (form_ ? Cost(*form_) : 0);
+  return text_store::kSize - Cost(table_) - Cost(fileName_) - Cost(criterion_) - (form_ ? Cost(*form_) : 0);
 }
 
 bool FindProgram::RunStep(int step, const std::function<void()>& work, bool* interrupted) {

@@ -104,7 +104,7 @@ FindProgram::Place FindProgram::Loading() {
           screen();
           AddressRecord record = reader->ReadRecord();
           // A list whose texts do not fit the memory cannot be searched.
-          if (held + text_store::Cost(record) > text_store::kFindSize) throw DosError(dos::kOutOfMemory);
+          if (held + text_store::Cost(record) > text_store::kSize) throw DosError(dos::kOutOfMemory);
           held += text_store::Cost(record);
           loaded.At(k) = std::move(record);
         },

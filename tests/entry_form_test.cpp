@@ -18,7 +18,7 @@ TEST_F(EntryForm, TheFormShowsTheRecordNumberAndTheFreeMemory) {
   EXPECT_EQ(At(3, 57).fg, 14);
   EXPECT_EQ(At(3, 57).bg, 0);
   // Nothing is held but the empty constants and the empty record being typed.
-  const long free = text_store::kEntrySize - 2 * 10 * text_store::kDescriptorBytes;
+  const long free = text_store::kSize - 2 * 10 * text_store::kDescriptorBytes;
   EXPECT_TRUE(Reads(3, 31, NumberItem(free - 5000)));
 }
 
@@ -26,7 +26,7 @@ TEST_F(EntryForm, TheFigureFallsWithEveryRecordAndShowsWholeAtThePrompt) {
   Create("NEW");
   NamedRecord("SMITH", "JOHN");
   Run();
-  const long free = text_store::kEntrySize - 3 * 10 * text_store::kDescriptorBytes - 9;
+  const long free = text_store::kSize - 3 * 10 * text_store::kDescriptorBytes - 9;
   EXPECT_TRUE(Reads(3, 57, " 2 "));
   EXPECT_TRUE(Reads(3, 31, NumberItem(free - 5000)));
   Create("NEW");

@@ -218,7 +218,7 @@ TEST_F(EntrySave, FiveHundredTypicalRecordsFitTheStore) {
   for (int n = 1; n <= 499; ++n) table.At(n) = typical;
   table.SetCount(499);
   using text_store::Cost;
-  const long free = text_store::kEntrySize - Cost(table) - Cost(AddressRecord{}) - Cost(typical);
+  const long free = text_store::kSize - Cost(table) - Cost(AddressRecord{}) - Cost(typical);
   EXPECT_GE(free - 5000, 1000) << "record 500 can still begin";
 }
 

@@ -164,7 +164,7 @@ TEST_F(FindCorrection, TheFormShowsTheRecordTheFiguresAndEditsEachFieldInTurn) {
   ByNumber('2', "2");
   Run();
   EXPECT_EQ(Log().back(), "~X:S=CDATA/");
-  long free = text_store::kFindSize - text_store::Cost(std::string("LIST1")) - text_store::Cost(std::string()) -
+  long free = text_store::kSize - text_store::Cost(std::string("LIST1")) - text_store::Cost(std::string()) -
               text_store::Cost(Record(2));
   for (int n = 1; n <= 5; ++n) free -= text_store::Cost(Record(n));
   EXPECT_TRUE(Reads(3, 28, NumberItem(free - 5000))) << "the copy being corrected is held too";

@@ -179,19 +179,8 @@ TEST_F(FindSaving, AFailedDeletionWrittenAtOnceCountsAsKeptInMemory) {
   EXPECT_TRUE(Reads(20, 35, "  CORRECTED RECORDS HAVE NOT BEEN SAVED. "));
 }
 
-// One record with a class code that takes nearly all the memory.
-std::string NearlyFull(long leaveFree) {
-  AddressRecord first;
-  first.lastName = "A";
-  const long classCode = text_store::kFindSize - text_store::Cost(std::string("BIG")) -
-                         text_store::Cost(std::string()) - text_store::Cost(first) -
-                         text_store::Cost(AddressRecord{}) - leaveFree;
-  return FindTest::CountLine(2) + FindTest::Named("A") +
-         FindTest::Line({"", "", "", "", "", "", "", std::string(static_cast<std::size_t>(classCode), 'X'), "", ""});
-}
-
 TEST_F(FindSaving, LowMemoryWithNoChangeStillAsksAndNRestarts) {
-  WriteData("BIG", NearlyFull(1200));
+  WriteData("BIG", ListLeaving(1200, "BIG"));
   Open("BIG");
   Press(keys::kAlt2);
   Keys(" x");
@@ -206,20 +195,28 @@ TEST_F(FindSaving, LowMemoryWithNoChangeStillAsksAndNRestarts) {
   EXPECT_TRUE(Reads(1, 20, " DRIVE B: IS THE DEFAULT DATA DRIVE "));
 }
 
+// A deletion frees memory; a correction kept as it was does not, and counts.
 TEST_F(FindSaving, LowMemoryWithChangesSavesThemWithS) {
-  WriteData("BIG", NearlyFull(1300));
+  WriteData("BIG", ListLeaving(1300, "BIG"));
+  const std::string list = ReadData("BIG");
+  std::filesystem::last_write_time(DataFile("BIG"), std::filesystem::file_time_type{});
   Open("BIG");
   Press(keys::kAlt2);
-  Keys("dm");
+  Keys("c");
+  for (int field = 1; field <= 10; ++field) Answer("");
+  Keys("m");
   Run();
   EXPECT_TRUE(Reads(5, 12, " 1 RECORDS HAVE BEEN CHANGED NOT SAVED TO THE DISK FILE."));
-  const std::string before = ReadData("BIG");
+  EXPECT_EQ(std::filesystem::last_write_time(DataFile("BIG")), std::filesystem::file_time_type{});
   Open("BIG");
   Press(keys::kAlt2);
-  Keys("dms");
+  Keys("c");
+  for (int field = 1; field <= 10; ++field) Answer("");
+  Keys("ms");
   Run();
   EXPECT_TRUE(OnStartScreen());
-  EXPECT_EQ(ReadData("BIG"), CountLine(2) + kEmptyLine + before.substr(CountLine(2).size() + Named("A").size()));
+  EXPECT_NE(std::filesystem::last_write_time(DataFile("BIG")), std::filesystem::file_time_type{}) << "written";
+  EXPECT_TRUE(ReadData("BIG") == list);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ const std::string kSmiths = FindTest::CountLine(5) + FindTest::Named("SMITH") + 
 
 long FreeAfterLoading(const std::string& fileName, const std::vector<AddressRecord>& records,
                       const std::string& criterion = "") {
-  long free = text_store::kFindSize - text_store::Cost(fileName) - text_store::Cost(criterion);
+  long free = text_store::kSize - text_store::Cost(fileName) - text_store::Cost(criterion);
   for (const auto& r : records) free -= text_store::Cost(r);
   return free;
 }
@@ -284,18 +284,8 @@ TEST_F(FindSearch, QOnTheFirstOfSeveralGoesBackWithoutTheEndMessage) {
   EXPECT_TRUE(OnSearchMenu());
 }
 
-// One record whose class code takes nearly all the memory: the figure is
-// then close to the 1500 the listing and the menu's save go on by.
-std::string NearlyFull(long leaveFree, const std::string& fileName) {
-  AddressRecord first;
-  first.lastName = "A";
-  const long classCode = FreeAfterLoading(fileName, {first, AddressRecord{}}) - leaveFree;
-  return FindTest::CountLine(2) + FindTest::Named("A") +
-         FindTest::Line({"", "", "", "", "", "", "", std::string(static_cast<std::size_t>(classCode), 'X'), "", ""});
-}
-
 TEST_F(FindSearch, GoingOnWithLittleMemoryLeadsToTheLowMemoryScreen) {
-  WriteData("BIG", NearlyFull(1500, "BIG"));
+  WriteData("BIG", ListLeaving(1500, "BIG"));
   Open("BIG");
   Press(keys::kAlt2);
   Keys(" ");
@@ -311,14 +301,13 @@ TEST_F(FindSearch, GoingOnWithLittleMemoryLeadsToTheLowMemoryScreen) {
   EXPECT_TRUE(Reads(15, 22, "SAVE CHANGES TO THE DATA DISK FILE .......S"));
   EXPECT_TRUE(Reads(17, 22, "ABANDON DATA CHANGES IN MEMORY............N"));
 
-  WriteData("BIG", NearlyFull(1501, "BIG"));
+  WriteData("BIG", ListLeaving(1501, "BIG"));
   vm.backend.stops.clear();
   Open("BIG");
   Press(keys::kAlt2);
   Keys("  ");
   Run();
-  EXPECT_EQ(Listed(), (std::vector<int>{1, 2})) << "above 1500 it goes on";
-  EXPECT_TRUE(OnSearchMenu());
+  EXPECT_EQ(Listed(), (std::vector<int>{1, 2, 3})) << "above 1500 it goes on";
 }
 
 TEST_F(FindSearch, SavingFromTheMenuRewritesTheFileAndChecksTheMemory) {
@@ -336,7 +325,7 @@ TEST_F(FindSearch, SavingFromTheMenuRewritesTheFileAndChecksTheMemory) {
   EXPECT_TRUE(Reads(20, 35, std::string(41, '\xB2')));
 
   // Below 1500 the program starts again, so that the file is loaded afresh.
-  WriteData("BIG", NearlyFull(1499, "BIG"));
+  WriteData("BIG", ListLeaving(1499, "BIG"));
   Open("BIG");
   Keys("S");
   Run();

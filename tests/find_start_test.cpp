@@ -187,9 +187,10 @@ TEST_F(FindStart, TheRoutineMenuReturnWaitsOnTheStartScreenWithoutItsDriveLine) 
 }
 
 TEST_F(FindStart, AListTooBigForTheMemoryIsNotTaken) {
-  // One record whose class code alone fills the memory.
-  const std::string huge(static_cast<std::size_t>(text_store::kFindSize), 'X');
-  WriteData("HUGE", CountLine(1) + Line({"A", "", "", "", "", "", "", huge, "", ""}));
+  // 500 records at their longest: a list KVENTRY could not have written.
+  std::string huge = CountLine(500);
+  for (int k = 1; k <= 500; ++k) huge += RecordOf(215);
+  WriteData("HUGE", huge);
   Open("HUGE");
   Run();
   EXPECT_TRUE(vm.backend.EverShown(1, 1, " OUT OF MEMORY "));
