@@ -28,6 +28,20 @@ std::vector<std::string> AddresseeOf(const AddressRecord& r) {
   return {r.firstName + " " + r.lastName + "   ", "", r.address, r.city + "  " + r.state + "  " + r.zipCode};
 }
 
+CardSender ReplyCardSender(const AddressRecord& r, const CardSender& cardSender) {
+  CardSender s;
+  s.returnAddress = {r.firstName + " " + r.lastName, r.address, r.city + "  " + r.state + "  " + r.zipCode, "", "",
+                     ""};
+  s.permitStamp = cardSender.permitStamp;
+  return s;
+}
+
+std::vector<std::string> ReplyAddressee(CommonState& state) {
+  std::vector<std::string> lines;
+  for (int n = 1; n <= 6; ++n) lines.push_back(state.ReplyAddress(n));
+  return lines;
+}
+
 std::vector<PrinterLine> AddressSide(const CardSender& sender, const std::vector<std::string>& addressee) {
   std::vector<PrinterLine> card(kCardLines);
   card[0].Code(kCondensedOff);

@@ -27,6 +27,14 @@ int PermitColumn(std::size_t length);
 // an empty line, the street, then city, state and ZIP code.
 std::vector<std::string> AddresseeOf(const AddressRecord& record);
 
+// The reply card goes back from the card's addressee to the sender: the
+// record's name and address stand where the return address is, so the
+// sender sees who replied, under the same permit imprint.
+CardSender ReplyCardSender(const AddressRecord& record, const CardSender& cardSender);
+
+// The reply address, the reply card's addressee: six lines from line 17.
+std::vector<std::string> ReplyAddressee(CommonState& state);
+
 // The 24 lines of one address side, to be printed at kAddressSideWidth.
 // `addressee` holds the lines from line 17 on; at most 8 are used.
 std::vector<PrinterLine> AddressSide(const CardSender& sender, const std::vector<std::string>& addressee);

@@ -11,6 +11,7 @@ const EditorVariant kHead{true, '.', "\",", EndKey::kOwnKey,
                           {keys::kEsc, keys::kEnd, keys::kDel, keys::kAltH, keys::kHome, keys::kIns}};
 const EditorVariant kEntry{false, ' ', "\",", EndKey::kWhereFlagSet, {keys::kAltC}};
 const EditorVariant kFind{false, ' ', "\",", EndKey::kNever, {}};
+const EditorVariant kSide{true, ' ', "", EndKey::kNever, {keys::kEsc}};
 
 const EditorVariant kEntryConstants{false, ' ', "\",", EndKey::kWhereFlagSet, {}};
 

@@ -32,6 +32,7 @@ extern const EditorVariant kNotes;  // KVNOTES
 extern const EditorVariant kHead;   // KVHEAD
 extern const EditorVariant kEntry;  // KVENTRY
 extern const EditorVariant kFind;   // KVFIND
+extern const EditorVariant kSide;   // KVSIDE1 and KVSIDE2: Esc goes back
 // KVENTRY's copy where Alt+C is refused: the constant-data form and its
 // state-code help.
 extern const EditorVariant kEntryConstants;

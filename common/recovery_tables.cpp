@@ -269,4 +269,36 @@ Handler MenuDirectory(const MenuPlaces& p) {
   };
 }
 
+Handler SideMain(const SidePlaces& p) {
+  const Then fileAgain{{Say(13, 15, " PRESS ANY KEY TO ENTER THE FILE NAME AGAIN "), WaitAnyKey()},
+                       Resume(p.filePrompt)};
+  const Then mainMenu{{Say(13, 15, " PRESS ANY KEY TO RETURN TO THE MAIN MENU "), WaitAnyKey()}, Resume(p.leave)};
+  // Put right, the drive is tried again; Esc is the way out of a drive that
+  // never comes back.
+  const Then driveAgain{{Say(13, 15, " SPACE BAR: TRY AGAIN     ESC: RETURN TO THE MAIN MENU ")},
+                        AskKey({{" ", {Clear()}, Retry()}, {"\x1b", {}, Resume(p.leave)}})};
+  const std::string restore = "~X:S=#1/";
+  return {
+      .entry = {Colours(14, 0), Tone(50)},
+      .rows =
+          {
+              Row({24, 25, 27}, {Command("~X:B=#1/"), Command("~X:S=SIDEBOX,(8,1),(14,51),(17,15)/")},
+                  AskKey({{" ", {Command(restore)}, Retry()}, {"\x1b", {Command(restore)}, Resume(p.stopped)}})),
+              Row({7}, {Clear(), Say(10, 15, " OUT OF MEMORY ")}, mainMenu),
+              Row({9}, {Clear(), Say(10, 15, " SUBSCRIPT OUT OF RANGE ")}, fileAgain),
+              Row({13}, {Clear(), Say(10, 15, " TYPE MISMATCH ")}, fileAgain),
+              Row({53}, {Clear(), Say(10, 15, {kDrive, kFile, " FILE NOT FOUND "})}, fileAgain),
+              Row({57}, {Clear(), Say(10, 15, "  DEVICE I/0 ERROR - FILE FORMATION ERROR")}, mainMenu),
+              Row({62}, {Clear(), Say(10, 15, " INPUT PAST END - FILE FORMATION ERROR")}, fileAgain),
+              Row({64}, {Clear(), Say(10, 15, " BAD FILE NAME")}, fileAgain),
+              Row({70}, {Clear(), Say(10, 15, " DISK WRITE PROTECTED")}, driveAgain),
+              Row({71}, {Clear(), Say(10, 15, {kDrive, " DISK DRIVE NOT READY"})}, driveAgain),
+              Row({72}, {Clear(), Say(10, 15, " DISK MEDIA ERROR - BAD DISK")}, mainMenu),
+              Row({75}, {Clear(), Say(10, 15, " PATH / FILE ACCESS ERROR ")}, mainMenu),
+              Row({76}, {Clear(), Say(10, 15, " PATH NOT FOUND ")}, mainMenu),
+          },
+      .other = React({Clear(), ErrorLine(10, 15, " IN LINE")}, mainMenu),
+  };
+}
+
 }  // namespace recovery_tables

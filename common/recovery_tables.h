@@ -65,4 +65,14 @@ struct MenuPlaces {
 // context's operationCode picks the failure box.
 Handler MenuDirectory(const MenuPlaces& places);
 
+struct SidePlaces {
+  int filePrompt;  // the data file prompt, listing drawn anew
+  int stopped;     // the end of a print run the user stopped
+  int leave;       // back to KVMENU
+};
+// KVSIDE1 and KVSIDE2: active from the program's start. A printer that is
+// not ready gets the printer prompt, then a new attempt at the failed line,
+// or Esc stops the run; every reason waits for a key before work goes on.
+Handler SideMain(const SidePlaces& places);
+
 }  // namespace recovery_tables

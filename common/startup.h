@@ -22,6 +22,8 @@ inline const StartupSteps kNotes{{16, 17}, true, false, false, false, 14, 0};
 inline const StartupSteps kHead{{13, 14, 67}, true, false, false, false, 14, 0};
 inline const StartupSteps kEntry{{}, true, false, true, true, 7, 0};
 inline const StartupSteps kFind{{}, true, true, true, true, 7, 0};
+// KVSIDE1 and KVSIDE2, outside the suite: they only read the common state.
+inline const StartupSteps kSide{{}, true, false, false, false, 15, 0};
 }  // namespace startup
 
 void TakeStartupSteps(Machine& machine, const StartupSteps& steps);

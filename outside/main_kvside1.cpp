@@ -2,6 +2,4 @@
 #include "outside/outside_programs.h"
 #include "platform/terminal/program_main.h"
 
-int main(int argc, char** argv) {
-  return RunProgram("KVSIDE1", [](Machine& m) { return RunSide(m, 1); }, argc, argv);
-}
+int main(int argc, char** argv) { return RunProgram("KVSIDE1", RunSideOne, argc, argv); }

@@ -7,5 +7,7 @@
 #include "platform/machine.h"
 
 std::string RunHelp(Machine& machine);
-// `side` is 1 or 2.
-std::string RunSide(Machine& machine, int side);
+// KVSIDE1: the message side of a run of cards.
+std::string RunSideOne(Machine& machine);
+// KVSIDE2: the address side of a card for every live record of a data file.
+std::string RunSideTwo(Machine& machine);

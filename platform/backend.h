@@ -12,7 +12,8 @@ class Backend {
   virtual ~Backend() = default;
   // Brings what the user sees up to date with the display.
   virtual void Present(const Display& display) = 0;
-  // The next key typed, waiting at most `waitSeconds` for one.
+  // The next key typed, waiting at most `waitSeconds` for one; 0 only looks
+  // whether one has been typed.
   virtual std::optional<Key> ReadKey(double waitSeconds) = 0;
   // Throws away every key typed and not yet read.
   virtual void DiscardKeys() = 0;

@@ -59,8 +59,8 @@ std::optional<unsigned char> UnicodeToCp437(char32_t cp) {
   return it->byte;
 }
 
-std::optional<std::string> Utf8ToCp437(std::string_view s) {
-  std::string out;
+std::optional<std::u32string> DecodeUtf8(std::string_view s) {
+  std::u32string out;
   for (std::size_t i = 0; i < s.size();) {
     auto b = static_cast<unsigned char>(s[i]);
     char32_t cp;
@@ -86,8 +86,19 @@ std::optional<std::string> Utf8ToCp437(std::string_view s) {
       if ((c & 0xC0) != 0x80) return std::nullopt;
       cp = (cp << 6) | (c & 0x3F);
     }
+    if (cp > 0x10FFFF) return std::nullopt;
     i += len;
-    if (cp < 0x20 && len == 1) {  // a control byte stands for itself
+    out += cp;
+  }
+  return out;
+}
+
+std::optional<std::string> Utf8ToCp437(std::string_view s) {
+  const auto cps = DecodeUtf8(s);
+  if (!cps) return std::nullopt;
+  std::string out;
+  for (char32_t cp : *cps) {
+    if (cp < 0x20) {  // a control byte stands for itself
       out += static_cast<char>(cp);
       continue;
     }

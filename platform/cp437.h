@@ -13,6 +13,9 @@ extern const std::array<char32_t, 256> kCp437ToUnicode;
 // The byte whose glyph is `cp`, if there is one. Plain ASCII maps to itself.
 std::optional<unsigned char> UnicodeToCp437(char32_t cp);
 
+// UTF-8 text as code points; nullopt when it is malformed.
+std::optional<std::u32string> DecodeUtf8(std::string_view utf8);
+
 // Whole UTF-8 text to CP437 bytes; nullopt when a character has no byte or
 // the UTF-8 is malformed.
 std::optional<std::string> Utf8ToCp437(std::string_view utf8);

@@ -23,4 +23,11 @@ Key Keyboard::Wait() {
   }
 }
 
+std::optional<Key> Keyboard::Typed() {
+  backend_.Present(display_);
+  auto k = backend_.ReadKey(0.0);
+  if (!k) return std::nullopt;
+  return Translate(*k);
+}
+
 void Keyboard::DiscardTypeAhead() { backend_.DiscardKeys(); }

@@ -19,6 +19,9 @@ class Keyboard {
   std::optional<Key> Poll();
   // Polls until a key arrives.
   Key Wait();
+  // A key already typed, without waiting at all: a long run (a print) looks
+  // between its steps whether the user asked it to stop.
+  std::optional<Key> Typed();
   void DiscardTypeAhead();
 
   std::uint8_t Status() const { return status_; }

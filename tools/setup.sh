@@ -10,7 +10,9 @@ missing=()
 for tool in cmake:cmake make:make g++:g++ tmux:tmux; do
   command -v "${tool%%:*}" >/dev/null 2>&1 || missing+=("${tool#*:}")
 done
-for pkg in libncurses-dev libgtest-dev libbenchmark-dev; do
+# dpkg-dev and file: the .deb's dependencies are found with dpkg-shlibdeps.
+# cairo, a monospaced font and poppler-utils for kvpreview and its tests.
+for pkg in libncurses-dev libgtest-dev libbenchmark-dev dpkg-dev file libcairo2-dev fonts-dejavu-core poppler-utils; do
   installed "$pkg" || missing+=("$pkg")
 done
 

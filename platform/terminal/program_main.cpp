@@ -2,11 +2,13 @@
 // shell's screen and not in the middle of the program's.
 #include "platform/terminal/program_main.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <unistd.h>
 
+#include "platform/dos_error.h"
 #include "platform/terminal/exec_launcher.h"
 #include "platform/terminal/resident_transfer.h"
 #include "platform/terminal/terminal_backend.h"
@@ -14,6 +16,9 @@
 namespace {
 
 constexpr std::string_view kMenu = "KVMENU";
+// Set to a command, the printer's jobs go to its standard input instead of
+// LPT1.PRN: KV_PRINTER="lp -o raw".
+constexpr const char* kPrinterVariable = "KV_PRINTER";
 
 }  // namespace
 
@@ -24,6 +29,12 @@ std::string StartFromMenuMessage(std::string_view self) {
 ProgramEnd DriveProgram(std::string_view self, const ProgramRun& run, Machine& machine, Launcher& launcher) {
   for (;;) {
     const std::string next = run(machine);
+    // A job a program left open goes to the printer as the program ends;
+    // the programs that print end their jobs themselves, under their handlers.
+    try {
+      machine.printer.EndJob();
+    } catch (const DosError&) {
+    }
     if (next.empty()) return {};
     // A failure is told once, by the run that follows it.
     machine.launchFailure.clear();
@@ -59,6 +70,8 @@ int RunProgram(std::string_view self, ProgramRun run, int argc, char** argv) {
   try {
     TerminalBackend terminal;
     Machine machine(terminal, std::filesystem::current_path());
+    if (const char* command = std::getenv(kPrinterVariable); command && *command)
+      machine.printer.UseCommand(CommandWords(command));
     // The inherited screen goes up with the program's first wait for a key
     // or pause, a few milliseconds on, together with what it has drawn by
     // then; painting it on its own first would draw every hand-over twice.

@@ -197,10 +197,13 @@ void TerminalBackend::WaitForInput(double seconds) {
 
 std::optional<Key> TerminalBackend::ReadKey(double waitSeconds) {
   const double deadline = Now() + waitSeconds;
+  // Even a look that does not wait reads what the terminal has already.
+  bool looked = false;
   for (;;) {
     if (auto key = decoder_.Next(pending_, Now() - lastInput_)) return key;
     const double now = Now();
-    if (now >= deadline) return std::nullopt;
+    if (now >= deadline && looked) return std::nullopt;
+    looked = true;
     double wait = deadline - now;
     // A sequence begun and not finished is decided once the delay is over.
     if (!pending_.Empty()) wait = std::min(wait, lastInput_ + KeyDecoder::kEscDelay - now + 0.001);

@@ -9,9 +9,13 @@ void VirtualBackend::Press(Key key) { script_.push_back({false, key, 0}); }
 
 void VirtualBackend::Idle(double seconds) { script_.push_back({true, {}, seconds}); }
 
+void VirtualBackend::NothingTyped(int looks) {
+  for (int i = 0; i < looks; ++i) script_.push_back({false, {}, 0, true});
+}
+
 std::size_t VirtualBackend::KeysLeft() const {
   std::size_t n = 0;
-  for (const auto& e : script_) n += e.idle ? 0 : 1;
+  for (const auto& e : script_) n += e.idle || e.quiet ? 0 : 1;
   return n;
 }
 
@@ -27,9 +31,20 @@ bool VirtualBackend::EverShown(int row, int col, std::string_view text) const {
   return false;
 }
 
-std::optional<Key> VirtualBackend::ReadKey(double) {
+std::optional<Key> VirtualBackend::ReadKey(double waitSeconds) {
+  // A look that does not wait is no stop: the user is not kept waiting.
+  if (waitSeconds <= 0) {
+    if (script_.empty() || script_.front().idle) return std::nullopt;
+    if (script_.front().quiet) {
+      script_.pop_front();
+      return std::nullopt;
+    }
+    Key k = script_.front().key;
+    script_.pop_front();
+    return k;
+  }
   stops.push_back({false, 0, shown_});
-  while (!script_.empty() && script_.front().idle) {
+  while (!script_.empty() && (script_.front().idle || script_.front().quiet)) {
     now += script_.front().seconds;
     script_.pop_front();
   }

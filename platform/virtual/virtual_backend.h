@@ -45,6 +45,10 @@ class VirtualBackend : public Backend {
   void Press(Key key);
   // Lets virtual time pass before the next scripted key is read.
   void Idle(double seconds);
+  // The next `looks` looks for a typed key that do not wait (a print run
+  // between its cards) find none; a wait passes over them. Without any
+  // script left, such a look finds none either.
+  void NothingTyped(int looks = 1);
   std::size_t KeysLeft() const;
 
   void Present(const Display& d) override {
@@ -81,6 +85,7 @@ class VirtualBackend : public Backend {
     bool idle;
     Key key;
     double seconds;
+    bool quiet = false;  // a look without waiting finds no key here
   };
   std::deque<Entry> script_;
   CellGrid shown_{};

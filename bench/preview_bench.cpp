@@ -1,0 +1,42 @@
+// kvpreview's work for a whole mailing: the address sides of 500 double
+// cards (1000 pages) laid out and rendered to a PDF.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "bench/mailing.h"
+#include "common/address_side.h"
+#include "preview/pdf_render.h"
+#include "preview/print_stream.h"
+
+namespace {
+
+std::string Stream() {
+  CardSender sender;
+  for (int n = 0; n < 6; ++n) sender.returnAddress[static_cast<std::size_t>(n)] = "RETURN ADDRESS LINE " + std::to_string(n);
+  for (int n = 0; n < 4; ++n) sender.permitStamp[static_cast<std::size_t>(n)] = "PERMIT " + std::to_string(n);
+  const std::vector<std::string> reply = {"REPLY ADDRESS", "LINE 2", "LINE 3", "LINE 4", "", ""};
+  std::string out;
+  const RecordTable mailing = FullMailing();
+  for (int k = 1; k <= mailing.Count(); ++k) {
+    const AddressRecord& r = mailing.At(k);
+    for (const auto& line : AddressSide(sender, AddresseeOf(r))) out += line.Bytes(kAddressSideWidth);
+    for (const auto& line : AddressSide(ReplyCardSender(r, sender), reply)) out += line.Bytes(kAddressSideWidth);
+  }
+  return out;
+}
+
+void BM_Preview500DoubleCards(benchmark::State& state) {
+  const std::string stream = Stream();
+  const auto pdf = std::filesystem::temp_directory_path() / ("kvpreview-bench-" + std::to_string(::getpid()) + ".pdf");
+  for (auto _ : state) preview::RenderPdf(preview::LayOut(stream), pdf);
+  state.counters["pages"] = static_cast<double>(preview::LayOut(stream).cards.size());
+  std::filesystem::remove(pdf);
+}
+BENCHMARK(BM_Preview500DoubleCards)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

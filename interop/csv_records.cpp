@@ -1,0 +1,34 @@
+// Rows shorter than the header are common where a spreadsheet left off
+// empty cells at the end; the missing cells are empty fields.
+#include "interop/csv_records.h"
+
+#include "interop/csv.h"
+#include "interop/kvlist_errors.h"
+
+SourceFile CsvRecords(std::string_view text, std::string_view shownName, const std::vector<MapChoice>& choices) {
+  const std::vector<CsvRow> rows = ReadCsv(text, shownName);
+  if (rows.empty()) throw RefusedInput(std::string(shownName) + ": the file is empty; its first line must name the columns");
+  const ColumnMap map = MatchColumns(rows.front().fields, choices);
+
+  SourceFile file;
+  file.notes = map.notes;
+  const std::size_t width = rows.front().fields.size();
+  for (std::size_t r = 1; r < rows.size(); ++r) {
+    const CsvRow& row = rows[r];
+    SourceRecord record;
+    record.origin = "line " + std::to_string(row.line);
+    for (std::size_t f = 0; f < map.column.size(); ++f) {
+      const int col = map.column[f];
+      if (col != ColumnMap::kNone && static_cast<std::size_t>(col) < row.fields.size()) {
+        record.fields[f] = row.fields[static_cast<std::size_t>(col)];
+      }
+    }
+    if (row.fields.size() != width) {
+      record.notes.push_back(std::to_string(row.fields.size()) + " columns where the first line has " +
+                             std::to_string(width) +
+                             (row.fields.size() < width ? ": the missing ones are empty" : ": the extra ones are not used"));
+    }
+    file.records.push_back(std::move(record));
+  }
+  return file;
+}

@@ -1,0 +1,134 @@
+// Options may stand anywhere after the command word, as users of other
+// command-line tools expect; one that does not belong to the command is
+// wrong usage rather than silently ignored.
+#include "interop/kvlist_command.h"
+
+#include <iostream>
+
+#include "interop/kvlist_errors.h"
+#include "interop/list_export.h"
+#include "interop/list_import.h"
+
+namespace {
+
+constexpr int kDone = 0;
+constexpr int kRefused = 1;
+constexpr int kUsage = 2;
+
+constexpr const char* kUsageText =
+    "usage: kvlist export LIST OUT.csv [--all] [--force]\n"
+    "       kvlist import IN.csv|IN.vcf LIST [--split] [--force] [--map FIELD=COLUMN]...\n"
+    "       kvlist --help\n";
+
+constexpr const char* kHelpText =
+    "kvlist: mailing lists of the postcard suite to and from CSV and vCard files.\n"
+    "\n"
+    "  kvlist export LIST OUT.csv\n"
+    "      Writes the list to OUT.csv in UTF-8 (RFC 4180), the first line naming\n"
+    "      the fields: Last Name, Address, First Name, City, State, ZIP Code,\n"
+    "      Phone, Class Code, Title, Company. Deleted (empty) records are left out.\n"
+    "  kvlist import IN.csv LIST\n"
+    "  kvlist import IN.vcf LIST\n"
+    "      Makes the list LIST from a CSV file whose first line names the columns,\n"
+    "      or from vCard 3.0 or 4.0 cards (N, ORG, TITLE, ADR, TEL, CATEGORIES).\n"
+    "      Text becomes PC characters (letters the PC lacks are transliterated,\n"
+    "      others become ?); double quotes, commas and line breaks are replaced;\n"
+    "      fields longer than the entry form takes are cut. Every change is\n"
+    "      listed, record by record, on standard error.\n"
+    "\n"
+    "LIST is a data file the programs can open: a DOS name (up to 8 characters,\n"
+    "optionally a dot and 3 more) in any folder, for example\n"
+    "~/.local/share/kvmail/B/MAIL/LIST1. A file name - is standard input or output.\n"
+    "\n"
+    "Options:\n"
+    "  --all         export: write deleted records too (export and import then\n"
+    "                give back the list byte for byte)\n"
+    "  --force       replace LIST or OUT.csv if it exists\n"
+    "  --split       import: more than 500 records go to LIST1, LIST2, ... of at\n"
+    "                most 500 each (a list holds 500)\n"
+    "  --map FIELD=COLUMN\n"
+    "                import: take FIELD from the column COLUMN, for example\n"
+    "                --map \"zip=Post Code\"; --map phone= leaves Phone empty.\n"
+    "                Columns are found by name otherwise: \"Last Name\", \"Surname\",\n"
+    "                \"ZIP\", \"Postal Code\", \"Organization\" and the like.\n"
+    "  -h, --help    this text\n"
+    "\n"
+    "Exit status: 0 done, 1 the input or a file was refused (nothing written),\n"
+    "2 wrong usage.\n";
+
+struct Command {
+  std::vector<std::string> words;
+  bool all = false;
+  bool force = false;
+  bool split = false;
+  bool help = false;
+  std::vector<MapChoice> maps;
+};
+
+Command Parse(const std::vector<std::string>& args) {
+  Command c;
+  bool options = true;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (!options || a == "-" || a.empty() || a[0] != '-') {
+      c.words.push_back(a);
+    } else if (a == "--") {
+      options = false;
+    } else if (a == "--help" || a == "-h") {
+      c.help = true;
+    } else if (a == "--all") {
+      c.all = true;
+    } else if (a == "--force") {
+      c.force = true;
+    } else if (a == "--split") {
+      c.split = true;
+    } else if (a == "--map") {
+      if (i + 1 >= args.size()) throw UsageError("--map needs FIELD=COLUMN");
+      c.maps.push_back(ParseMapChoice(args[++i]));
+    } else if (a.rfind("--map=", 0) == 0) {
+      c.maps.push_back(ParseMapChoice(a.substr(6)));
+    } else {
+      throw UsageError("unknown option " + a);
+    }
+  }
+  return c;
+}
+
+void Check(bool allowed, const char* option, const char* command) {
+  if (!allowed) throw UsageError(std::string(option) + " does not go with " + command);
+}
+
+int Run(const Command& c, std::istream& in, std::ostream& out, std::ostream& err) {
+  if (c.words.empty()) throw UsageError("export or import is missing");
+  const std::string& verb = c.words[0];
+  if (verb != "export" && verb != "import") throw UsageError("unknown command " + verb);
+  if (c.words.size() != 3) throw UsageError(verb + " takes two file names");
+  if (verb == "export") {
+    Check(!c.split, "--split", "export");
+    Check(c.maps.empty(), "--map", "export");
+    ExportList(c.words[1], c.words[2], {c.all, c.force}, out, err);
+  } else {
+    Check(!c.all, "--all", "import");
+    ImportList(c.words[1], c.words[2], {c.split, c.force, c.maps}, in, err);
+  }
+  return kDone;
+}
+
+}  // namespace
+
+int KvlistMain(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+  try {
+    const Command c = Parse(args);
+    if (c.help) {
+      out << kHelpText;
+      return kDone;
+    }
+    return Run(c, in, out, err);
+  } catch (const UsageError& e) {
+    err << "kvlist: " << e.what() << '\n' << kUsageText;
+    return kUsage;
+  } catch (const RefusedInput& e) {
+    err << "kvlist: " << e.what() << '\n';
+    return kRefused;
+  }
+}

@@ -1,0 +1,71 @@
+// Fields go out in file order under their labels, so that the import
+// finds every column again and a list comes back byte for byte.
+#include "interop/list_export.h"
+
+#include <filesystem>
+
+#include "datafile/data_file.h"
+#include "datafile/record_table.h"
+#include "interop/column_map.h"
+#include "interop/csv.h"
+#include "interop/kvlist_errors.h"
+#include "interop/list_location.h"
+#include "platform/cp437.h"
+#include "platform/disk.h"
+#include "platform/dos_error.h"
+
+namespace fs = std::filesystem;
+
+void ExportList(const std::string& list, const std::string& output, const ExportOptions& options, std::ostream& out,
+                std::ostream& err) {
+  const ListLocation location = LocateList(list);
+  RecordTable table;
+  try {
+    Disk disk(location.folder);
+    ReadDataFile(disk, location.dosName, table);
+  } catch (const DosError& e) {
+    throw RefusedInput(location.shown + ": " + DiskFailureText(e.code));
+  }
+
+  std::vector<std::string> row;
+  for (int p = 1; p <= AddressRecord::kFieldCount; ++p) row.emplace_back(FieldLabel(p));
+  std::string csv = CsvLine(row);
+  int written = 0;
+  int left = 0;
+  for (int k = 1; k <= table.Count(); ++k) {
+    const AddressRecord& record = table.At(k);
+    if (record.IsEmpty() && !options.all) {
+      ++left;
+      continue;
+    }
+    for (int p = 1; p <= AddressRecord::kFieldCount; ++p) row[static_cast<std::size_t>(p - 1)] = Cp437ToUtf8(record.Field(p));
+    csv += CsvLine(row);
+    ++written;
+  }
+
+  if (output == "-") {
+    out << csv;
+    out.flush();
+    if (!out) throw RefusedInput("cannot write to standard output");
+  } else {
+    std::error_code ec;
+    if (!options.force && fs::exists(fs::symlink_status(output, ec))) {
+      throw RefusedInput(output + " exists; --force replaces it");
+    }
+    const fs::path target = fs::absolute(output);
+    if (!fs::is_directory(target.parent_path(), ec)) {
+      throw RefusedInput("cannot write " + output + ": the folder does not exist");
+    }
+    try {
+      OutFile file(target, nullptr, output);
+      file.Write(csv);
+      file.Close();
+    } catch (const DosError& e) {
+      throw RefusedInput("cannot write " + output + ": " + DiskFailureText(e.code));
+    }
+  }
+  err << "kvlist: wrote " << written << (written == 1 ? " record" : " records") << " to "
+      << (output == "-" ? "standard output" : output);
+  if (left) err << "; " << left << (left == 1 ? " deleted record" : " deleted records") << " left out (--all keeps them)";
+  err << '\n';
+}

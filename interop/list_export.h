@@ -1,0 +1,15 @@
+// kvlist export: a mailing list to a CSV file in UTF-8 whose first line
+// names the ten fields.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+struct ExportOptions {
+  bool all = false;    // deleted (all-empty) records are written too
+  bool force = false;  // an existing output file is replaced
+};
+
+// `output` "-" writes to `out`. Fails with RefusedInput.
+void ExportList(const std::string& list, const std::string& output, const ExportOptions& options, std::ostream& out,
+                std::ostream& err);

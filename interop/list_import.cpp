@@ -1,0 +1,119 @@
+// Everything that can refuse the input is decided before the first list is
+// touched: the whole file is read and converted first, every list is
+// written to its temporary file, and only then are they put in place.
+#include "interop/list_import.h"
+
+#include <algorithm>
+
+#include "datafile/data_file.h"
+#include "datafile/record_table.h"
+#include "interop/csv_records.h"
+#include "interop/input_text.h"
+#include "interop/kvlist_errors.h"
+#include "interop/list_location.h"
+#include "interop/record_conversion.h"
+#include "interop/vcard.h"
+#include "platform/disk.h"
+#include "platform/dos_error.h"
+#include "platform/dos_path.h"
+
+namespace {
+
+bool HasCardExtension(const std::string& path) {
+  const auto dot = path.rfind('.');
+  if (dot == std::string::npos) return false;
+  const std::string ext = UpperAscii(path.substr(dot + 1));
+  return ext == "VCF" || ext == "VCARD";
+}
+
+SourceFile ReadSource(const std::string& input, const ImportOptions& options, std::istream& in) {
+  const std::string shown = input == "-" ? "standard input" : input;
+  const std::string bytes = ReadInput(input, in);
+  const std::string_view text = WithoutBom(bytes);
+  if (LooksLikeVcard(text) || HasCardExtension(input)) {
+    if (!options.maps.empty()) throw UsageError("--map is for CSV files; a vCard names its fields itself");
+    return ReadVcards(text, shown);
+  }
+  RequireUtf8(text, shown);
+  return CsvRecords(text, shown, options.maps);
+}
+
+std::vector<ListLocation> Targets(const ListLocation& list, std::size_t records, bool split) {
+  const auto capacity = static_cast<std::size_t>(RecordTable::kCapacity);
+  if (records <= capacity) return {list};
+  if (!split) {
+    throw RefusedInput("the file holds " + std::to_string(records) + " records and a list at most " +
+                       std::to_string(capacity) + "; --split writes them to " + list.dosName + "1, " + list.dosName +
+                       "2, ...");
+  }
+  return NumberedLists(list, static_cast<int>((records + capacity - 1) / capacity));
+}
+
+std::string Plural(std::size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+}  // namespace
+
+void ImportList(const std::string& input, const std::string& list, const ImportOptions& options, std::istream& in,
+                std::ostream& err) {
+  const ListLocation location = LocateList(list);
+  const SourceFile source = ReadSource(input, options, in);
+  const std::vector<ListLocation> targets = Targets(location, source.records.size(), options.split);
+  if (!options.force) {
+    for (const auto& t : targets)
+      if (ListExists(t)) throw RefusedInput(t.shown + " exists; --force replaces it");
+  }
+
+  for (const auto& note : source.notes) err << "kvlist: " << note << '\n';
+  std::vector<ImportedRecord> records;
+  records.reserve(source.records.size());
+  std::size_t changed = 0;
+  for (std::size_t i = 0; i < source.records.size(); ++i) {
+    records.push_back(ConvertRecord(source.records[i]));
+    const auto& r = records.back();
+    if (!r.Changed()) continue;
+    ++changed;
+    const std::size_t part = i / RecordTable::kCapacity;
+    err << ChangeListing(r, targets[part].dosName, static_cast<int>(i % RecordTable::kCapacity) + 1);
+  }
+
+  Disk disk(location.folder);
+  std::string written;
+  std::string writing = location.shown;
+  std::size_t closed = 0;
+  try {
+    std::vector<DataFileWriter> writers;
+    for (std::size_t part = 0; part < targets.size(); ++part) {
+      const std::size_t first = part * RecordTable::kCapacity;
+      const std::size_t last = std::min(records.size(), first + RecordTable::kCapacity);
+      writing = targets[part].shown;
+      writers.emplace_back(disk, targets[part].dosName);
+      writers.back().WriteCount(static_cast<int>(last - first));
+      for (std::size_t i = first; i < last; ++i) writers.back().WriteRecord(records[i].record);
+      if (part > 0) written += ", ";
+      written += (part == 0 ? Plural(last - first, "record", "records") : std::to_string(last - first)) + " to " +
+                 targets[part].shown;
+    }
+    for (; closed < writers.size(); ++closed) {
+      writing = targets[closed].shown;
+      writers[closed].Close();
+    }
+  } catch (const DosError& e) {
+    std::string reason = "cannot write " + writing + ": " + DiskFailureText(e.code);
+    if (closed > 0) reason += " (" + targets[closed - 1].shown + " and those before it were written)";
+    throw RefusedInput(reason);
+  }
+
+  err << "kvlist: wrote " << written;
+  if (changed) err << " (" << Plural(changed, "record", "records") << " changed, listed above)";
+  err << '\n';
+  if (targets.size() > 1) {
+    try {
+      const auto next = NumberedLists(location, static_cast<int>(targets.size()) + 1).back();
+      if (ListExists(next)) err << "kvlist: " << next.shown << " is from before and was left as it is\n";
+    } catch (const UsageError&) {
+      // no such name can exist
+    }
+  }
+}

@@ -1,0 +1,53 @@
+// A name the programs would find under another case ("list1" for LIST1)
+// is the same list, so lookups go through the disk layer, not the host.
+#include "interop/list_location.h"
+
+#include "interop/kvlist_errors.h"
+#include "platform/disk.h"
+#include "platform/dos_error.h"
+#include "platform/dos_path.h"
+
+namespace fs = std::filesystem;
+
+ListLocation LocateList(std::string_view argument) {
+  const fs::path path{std::string(argument)};
+  const std::string last = path.filename().string();
+  const auto name = NormalizeDosName(last);
+  if (!name) {
+    throw UsageError("\"" + last + "\" is not a name the programs can open: up to 8 letters or digits, "
+                     "optionally a dot and 3 more");
+  }
+  ListLocation list;
+  list.folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  list.dosName = *name;
+  const std::string typed(argument);
+  list.shown = typed.substr(0, typed.size() - last.size()) + *name;
+  return list;
+}
+
+std::vector<ListLocation> NumberedLists(const ListLocation& list, int parts) {
+  const auto dot = list.dosName.find('.');
+  const std::string stem = list.dosName.substr(0, dot);
+  const std::string extension = dot == std::string::npos ? "" : list.dosName.substr(dot);
+  const std::string shownFolder = list.shown.substr(0, list.shown.size() - list.dosName.size());
+  std::vector<ListLocation> out;
+  for (int k = 1; k <= parts; ++k) {
+    const std::string number = std::to_string(k);
+    if (stem.size() + number.size() > 8) {
+      throw UsageError("--split: " + stem + number + extension + " would be longer than 8 characters before the " +
+                       "dot; give a shorter LIST name");
+    }
+    out.push_back({list.folder, stem + number + extension, shownFolder + stem + number + extension});
+  }
+  return out;
+}
+
+bool ListExists(const ListLocation& list) {
+  Disk disk(list.folder);
+  try {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(disk.HostPath(list.dosName), ec));
+  } catch (const DosError&) {
+    return false;  // no folder: nothing to replace; writing will say why
+  }
+}

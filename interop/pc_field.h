@@ -1,0 +1,30 @@
+// One field of an imported record made fit for a data file: PC characters
+// only, nothing the format cannot hold, no outer blanks, within its width.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// What was done to a field's text, as bits.
+enum TextChange : unsigned {
+  kTransliterated = 1u << 0,
+  kNoPcCharacter = 1u << 1,
+  kInvisibleRemoved = 1u << 2,
+  kQuoteReplaced = 1u << 3,
+  kCommaReplaced = 1u << 4,
+  kControlReplaced = 1u << 5,
+  kBlanksRemoved = 1u << 6,
+  kCut = 1u << 7,
+};
+
+struct PcField {
+  std::string bytes;     // PC character set, ready for the data file
+  unsigned changes = 0;  // TextChange bits; 0 when the text is unchanged
+};
+
+// `utf8` must be valid UTF-8 (the readers check it first).
+PcField ToPcField(std::string_view utf8, int maxLength);
+
+// The changes in words, in a fixed order: "transliterated, cut to 16
+// characters".
+std::string DescribeChanges(unsigned changes, int maxLength);

@@ -1,0 +1,32 @@
+// The listing shows both texts in UTF-8, whatever the terminal, with
+// control characters written out so that each change stays on its line.
+#include "interop/record_conversion.h"
+
+#include "interop/column_map.h"
+#include "interop/input_text.h"
+#include "interop/pc_field.h"
+#include "platform/cp437.h"
+
+ImportedRecord ConvertRecord(const SourceRecord& source) {
+  ImportedRecord out;
+  out.origin = source.origin;
+  out.notes = source.notes;
+  for (int p = 1; p <= AddressRecord::kFieldCount; ++p) {
+    const std::string& text = source.fields[static_cast<std::size_t>(p - 1)];
+    PcField field = ToPcField(text, FieldMaxLength(p));
+    if (field.changes) out.changes.push_back({p, text, field.bytes, field.changes});
+    out.record.Field(p) = std::move(field.bytes);
+  }
+  if (out.record.IsEmpty()) out.notes.push_back("every field is empty: kept as a deleted record");
+  return out;
+}
+
+std::string ChangeListing(const ImportedRecord& imported, const std::string& listName, int recordNumber) {
+  std::string text = listName + " record " + std::to_string(recordNumber) + " (" + imported.origin + "):\n";
+  for (const auto& c : imported.changes) {
+    text += "  " + std::string(FieldLabel(c.position)) + ": \"" + Printable(c.before) + "\" -> \"" +
+            Cp437ToUtf8(c.after) + "\" (" + DescribeChanges(c.changes, FieldMaxLength(c.position)) + ")\n";
+  }
+  for (const auto& n : imported.notes) text += "  " + n + "\n";
+  return text;
+}

@@ -1,0 +1,18 @@
+// Unicode text to bytes of the PC character set: what the set holds stays,
+// what it lacks gets a near spelling, and what has none becomes "?".
+#pragma once
+
+#include <string>
+#include <string_view>
+
+struct PcText {
+  std::string bytes;
+  bool transliterated = false;  // a character was spelled another way
+  bool unknown = false;         // a character had no spelling and became "?"
+  bool removed = false;         // an invisible mark or sign was left out
+};
+
+// Control characters (C0, C1, DEL, line and paragraph separators) all come
+// out as the byte 10, for the caller to deal with; so do no other bytes
+// below 32, even for the PC glyphs that sit on those codes.
+PcText Transliterate(std::u32string_view text);

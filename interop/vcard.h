@@ -1,0 +1,14 @@
+// Address-book cards (vCard 3.0 and 4.0) read into records: the name (N),
+// company (ORG), title (TITLE), address (ADR) and phone (TEL).
+#pragma once
+
+#include <string_view>
+#include "interop/source_record.h"
+
+// True when the first line that is not blank opens a card.
+bool LooksLikeVcard(std::string_view text);
+
+// One record a card; cards with none of these properties are left out,
+// with a note. A card left open, a line outside any card or a
+// vCard 2.1 card fails with RefusedInput naming the line.
+SourceFile ReadVcards(std::string_view text, std::string_view shownName);
