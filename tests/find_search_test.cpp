@@ -67,6 +67,24 @@ TEST_F(FindSearch, VSwitchesTheModeAndOtherKeysOnlyBeep) {
   EXPECT_EQ(CountOf(Log(), "~X:S=SRSORT/"), 2 + 3) << "V shows the menu again; other keys leave it be";
 }
 
+TEST_F(FindSearch, TheModeLastsThroughAnotherFileButNotARestart) {
+  WriteData("LIST1", List(1));
+  WriteData("LIST2", List(2));
+  Open("LIST1");
+  Keys("v");
+  Press(keys::kAlt6);
+  Answer("LIST2");
+  Run();
+  EXPECT_TRUE(Reads(8, 5, "B:LIST2"));
+  EXPECT_TRUE(Reads(20, 15, "ON ")) << "Alt+6 keeps the mode";
+  Open("LIST1");
+  Keys("v0");
+  Open("LIST2");
+  Run();
+  EXPECT_TRUE(Reads(8, 5, "B:LIST2"));
+  EXPECT_TRUE(Reads(20, 15, "OFF")) << "a restart sets it off";
+}
+
 struct SearchCase {
   const char* name;
   bool contained;
