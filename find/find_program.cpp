@@ -24,10 +24,10 @@ constexpr int kLastAnswerColumn = 79;
 
 }  // namespace
 
-// Files are opened and closed inside the step that uses them, so a failed
-// step has closed its file before any reaction runs: "close all", "close
-// the file being written" and "close the printer channel" have nothing left
-// to do.
+// A file being read is taken whole when it is opened, a file being written
+// lives inside the step that writes it, and the printer is opened for each
+// line: a reaction finds nothing open, so "close all", "close the file being
+// written" and "close the printer channel" have nothing left to do.
 FindProgram::FindProgram(Machine& machine)
     : m_(machine),
       con_(machine),

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/common_state.h"
 #include "common/printer_line.h"
@@ -34,6 +35,10 @@ class FindProgram {
     kSearchMenu,
     kLeave,
   };
+
+  // The free memory the listing and a save from the menu go on with; below
+  // it the changes must be saved or dropped and the list loaded afresh.
+  static constexpr long kLeastFree = 1500;
 
   // The numbers of the steps that can fail, shown in the error line.
   enum Step : int {
@@ -100,8 +105,8 @@ class FindProgram {
   bool ExitCheck();
   Place LowMemory();
 
-  // Typed answers where the cursor stands, up to `width` characters and no
-  // further than the last column.
+  // A typed answer where the cursor stands, up to `width` characters and
+  // short of the last column.
   std::string ReadAnswer(int width);
   // A whole number; empty counts as 0, anything else is asked again.
   int ReadNumber();
@@ -124,7 +129,11 @@ class FindProgram {
   // FileName: as the user typed it; the handler may empty it.
   std::string fileName_;
   RecordTable table_;
+  // Changes in memory since the list was last written.
   int changedCount_ = 0;
+  // Set by a save from the search menu and cleared as the other saves and
+  // a new file phase say. It no longer keeps the exit check quiet: a change
+  // counted after that save is unsaved all the same (ExitCheck).
   bool menuSaveFlag_ = false;
   SearchMode searchMode_ = SearchMode::kOff;
   // The last criterion typed, held like every other text.

@@ -6,9 +6,6 @@
 
 namespace {
 
-// The listing goes on only while more than this is free.
-constexpr long kLeastFree = 1500;
-
 constexpr int kEndToneHz = 50;
 constexpr int kEndToneTicks = 10;
 
@@ -21,6 +18,7 @@ FindProgram::Place FindProgram::MatchListing(const Selection& selection) {
       return Place::kSearchMenu;
     }
     con_.Cls();
+    // Going on needs more than the least; exactly that much is too little.
     if (FreeMemory() <= kLeastFree) return LowMemory();
   }
   EndOfListing();

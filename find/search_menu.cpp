@@ -29,9 +29,6 @@ constexpr int kStatePosition = 5;
 constexpr int kPromptRow = 23;
 constexpr int kPromptCol = 10;
 
-// The free-memory figure the listing and the save go on with.
-constexpr long kLeastFree = 1500;
-
 }  // namespace
 
 void FindProgram::ShowSearchMenu() {
