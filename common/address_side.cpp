@@ -19,10 +19,9 @@ CardSender SenderFrom(CommonState& state) {
   return s;
 }
 
-int PermitColumn(std::size_t length) {
-  if (length >= 19) return kBoxLeft + 1;
-  return kBoxLeft + 1 + static_cast<int>(19 - length) / 2;
-}
+int PermitIndent(std::size_t length) { return length >= 19 ? 0 : static_cast<int>(19 - length) / 2; }
+
+int PermitColumn(std::size_t length) { return kBoxLeft + 1 + PermitIndent(length); }
 
 std::vector<std::string> AddresseeOf(const AddressRecord& r) {
   return {r.firstName + " " + r.lastName + "   ", "", r.address, r.city + "  " + r.state + "  " + r.zipCode};

@@ -18,9 +18,13 @@ struct CardSender {
 
 CardSender SenderFrom(CommonState& state);
 
+// The blanks in front of a permit line of `length` characters centred in
+// the 19 columns of a permit box, on paper and on the screen alike; a half
+// column is taken down (a line of 18 gets none, like one of 19).
+int PermitIndent(std::size_t length);
+
 // The column where a permit line of `length` characters starts, centred in
-// the 19 columns between the bars at 76 and 96; a half column is taken
-// down (a line of 18 starts at 77, like one of 19).
+// the 19 columns between the bars at 76 and 96.
 int PermitColumn(std::size_t length);
 
 // The addressee lines of a record, from line 17 of the card on: the name,

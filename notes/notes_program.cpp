@@ -2,16 +2,11 @@
 // pass over one message, loading and saving a message file, the way back.
 #include "notes/notes_program.h"
 
-#include <cstdint>
-#include <vector>
-
 #include "common/bar_menu.h"
-#include "common/directory_listing.h"
-#include "common/disk_checks.h"
+#include "common/editing_pass.h"
 #include "common/number_format.h"
 #include "common/recovery_tables.h"
 #include "common/startup.h"
-#include "platform/dos_error.h"
 
 namespace {
 
@@ -31,21 +26,15 @@ const BarMenu kMessageMenu{
 
 constexpr const char* kMenuScreen = "~X:S=POSTMENU/";
 constexpr const char* kMessageScreen = "~X:S=MESSAGE/";
-constexpr const char* kExtension = ".MSG";
 
 constexpr int kLines = 21;
 constexpr int kLineColumn = 21;
-constexpr int kNameRow = 21;
-constexpr int kNameColumn = 58;
-constexpr int kNameWidth = 8;
 
 int LineWidth(int n) { return n == 1 ? 28 : 55; }
 int LineRow(int n) { return n + 2; }
 
 // Step numbers shown in the error line: one block per file operation, one
 // step for every line read or written, so a retry repeats only that line.
-constexpr int kProbeStep = 90;
-constexpr int kListStep = 100;
 constexpr int kOpenReadStep = 110;
 constexpr int kReadCountStep = 111;
 constexpr int kReadLineStep = 112;  // 112-153
@@ -54,10 +43,6 @@ constexpr int kWriteCountStep = 211;
 constexpr int kWriteLineStep = 212;  // 212-253
 constexpr int kCloseWriteStep = 254;
 
-// A name with a "\" would reach past the data directory; only a plain name
-// can be a message file.
-bool PlainName(const std::string& name) { return name.find('\\') == std::string::npos; }
-
 }  // namespace
 
 NotesProgram::NotesProgram(Machine& machine)
@@ -65,25 +50,16 @@ NotesProgram::NotesProgram(Machine& machine)
       con_(machine),
       state_(machine.common),
       editor_(con_, editor_variants::kNotes),
-      recovery_(con_, Context()),
+      recovery_(con_, EditorContext(state_, open_)),
       loadHandler_(recovery_tables::NotesLoad(Places())),
       saveHandler_(recovery_tables::NotesSave(Places())),
-      probeHandler_(recovery_tables::NotesProbe(static_cast<int>(Place::kMenu))) {}
+      probeHandler_(recovery_tables::NotesProbe(static_cast<int>(Place::kMenu))),
+      files_(con_, recovery_, editor_, address_, kMessageFiles, probeHandler_, open_) {}
 
 recovery_tables::NotesPlaces NotesProgram::Places() {
   return {.programStart = static_cast<int>(Place::kMenu),
           .loadScreen = static_cast<int>(Place::kLoad),
           .saveScreen = static_cast<int>(Place::kSave)};
-}
-
-RecoveryContext NotesProgram::Context() {
-  RecoveryContext context;
-  context.drivePrefix = [this] { return state_.DrivePrefix(); };
-  context.directoryPrefix = [this] { return state_.DirectoryPrefix(); };
-  context.fileName = [this] { return fileName_; };
-  context.closeAll = [this] { CloseAll(); };
-  context.closeWrittenFile = [this] { out_.reset(); };
-  return context;
 }
 
 std::string RunNotes(Machine& machine) { return NotesProgram(machine).Run(); }
@@ -179,13 +155,6 @@ void NotesProgram::WriteLines(Message which) {
 
 void NotesProgram::ShowFilesHeading() { Show(2, 3, address_ + " MSG FILES"); }
 
-void NotesProgram::ShowProgress(const std::string& what) {
-  con_.Color(14, 0);
-  Show(18, 30, " PLEASE STAND BY");
-  con_.Color(0, 15);
-  Show(22, 10, what + fileName_);
-}
-
 void NotesProgram::Show(int row, int col, const std::string& text) {
   m_.display.Locate(row, col);
   m_.display.Write(text);
@@ -198,7 +167,7 @@ NotesProgram::Place NotesProgram::EditingPass(Message which) {
     Show(10, 4, title);
     WriteLines(which);
   };
-  auto periods = [&](int n) { Show(LineRow(n), kLineColumn, std::string(static_cast<std::size_t>(LineWidth(n)), '.')); };
+  auto periods = [&](int n) { OverwriteWithPeriods(con_, LineRow(n), kLineColumn, LineWidth(n)); };
 
   for (;;) {
     con_.Color(15, 0);
@@ -234,11 +203,7 @@ NotesProgram::Place NotesProgram::EditingPass(Message which) {
         break;
       } else if (key == keys::kAltH) {
         periods(n);
-        con_.Print("~X:B+#1/");
-        con_.Print("~X:S=HELP1/");
-        while (m_.keyboard.Wait() != keys::kEsc) {
-        }
-        con_.Print("~X:S=#1/");
+        ShowHelpUntilEsc(con_, "~X:B+#1/");
         Show(LineRow(n), kLineColumn, Line(which, n));
       }
     }
@@ -247,125 +212,38 @@ NotesProgram::Place NotesProgram::EditingPass(Message which) {
     if (redrawBeforePrompt) drawScreen();
     con_.Color(15, 4);
     Show(24, 13, "     ARE THE ABOVE ENTERIES CORRECT..? ..Y OR N..?     ");
-    for (;;) {
-      const Key k = m_.keyboard.Wait();
-      if (k.IsLetter('N')) {
-        con_.Color(14, 0);
-        break;
-      }
-      if (k.IsLetter('Y')) {
-        con_.Color(14, 0);
-        Flag(which) = "YES";
-        return Place::kMenu;
-      }
-      m_.speaker.Tone(40, 20);
+    const bool yes = AnsweredYes(con_);
+    con_.Color(14, 0);
+    if (yes) {
+      Flag(which) = "YES";
+      return Place::kMenu;
     }
   }
 }
 
 // ---------------------------------------------------------------- files
 
-void NotesProgram::CloseAll() {
-  in_.reset();
-  out_.reset();
-}
-
-std::string NotesProgram::MessageFilePath(const std::string& name) const { return address_ + name + kExtension; }
-
-// The probe runs under its own handler; the screen's own handler takes over
-// again for the listing and the file.
-void NotesProgram::ProbeAndList(const Handler& handler, const char* stripCommand) {
-  DriveProbe(recovery_, m_.disk, address_ + std::string(kMessageProbeFile), kProbeStep, &probeHandler_);
-  con_.Color(14, 0);
-  recovery_.Install(&handler);
-  CloseAll();
-  Listing(stripCommand);
-}
-
-void NotesProgram::Listing(const char* stripCommand) {
-  std::vector<DirEntry> entries;
-  std::uint64_t freeBytes = 0;
-  recovery_.Step(kListStep, [&] {
-    entries = m_.disk.List(address_ + "*.MSG");
-    freeBytes = m_.disk.FreeBytes(address_);
-  });
-  // Three names to a row from column 5 keep the listing clear of the strip
-  // at columns 73-80, which is drawn again afterwards anyway.
-  const std::vector<std::string> rows = ListingRows(entries, freeBytes, 3);
-  con_.Window(3, 18);
-  con_.Cls();
-  con_.Locate(3, 5);
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (i > 0) {
-      m_.display.NewLine();
-      m_.display.Write("    ");
-    }
-    m_.display.Write(rows[i]);
-  }
-  con_.FullWindow();
-  con_.Print(stripCommand);
-}
-
-// Editing keys mean nothing in a file name: Esc goes back to the menu, the
-// others are refused and the name is typed afresh.
-std::variant<std::string, NotesProgram::Place> NotesProgram::NameField(Place startOver) {
-  for (;;) {
-    std::string name;
-    int endFlag = 0;
-    const EditOutcome outcome = editor_.Edit(kNameRow, kNameColumn, kNameWidth, endFlag, name);
-    if (outcome.how == EditEnd::kOwnKey) {
-      if (outcome.key == keys::kEsc) return Place::kMenu;
-      // Refused like any key the editor refuses: a tone still sounding
-      // stands for this refusal too.
-      if (!m_.speaker.Sounding()) m_.speaker.Tone(37, 10);
-      Show(kNameRow, kNameColumn, std::string(kNameWidth, '.'));
-      continue;
-    }
-    if (name.empty()) {
-      m_.speaker.Tone(37, 20);
-      con_.Cls();
-      return startOver;
-    }
-    if (name == "Q" || name == "q") {
-      con_.Cls();
-      return Place::kMenu;
-    }
-    return name;
-  }
-}
-
 void NotesProgram::ReadMessageFile(const std::string& name) {
-  const std::string path = MessageFilePath(name);
-  recovery_.Step(kOpenReadStep, [&] {
-    if (!PlainName(name)) throw DosError(dos::kBadFileName);
-    in_ = m_.disk.OpenRead(path);
-  });
+  recovery_.Step(kOpenReadStep, [&] { open_.in = m_.disk.OpenRead(files_.FullName(name)); });
   // The count line is read as a number and not used: both messages always
   // follow it whole.
-  recovery_.Step(kReadCountStep, [&] { in_->ReadNumber(); });
+  recovery_.Step(kReadCountStep, [&] { open_.in->ReadNumber(); });
   for (int i = 0; i < 2 * kLines; ++i) {
     const Message which = i < kLines ? Message::kCard : Message::kReply;
     const int n = i % kLines + 1;
-    recovery_.Step(kReadLineStep + i, [&] { Line(which, n) = in_->ReadLine(); });
+    recovery_.Step(kReadLineStep + i, [&] { Line(which, n) = open_.in->ReadLine(); });
   }
 }
 
 void NotesProgram::WriteMessageFile(const std::string& name) {
-  const std::string path = MessageFilePath(name);
-  recovery_.Step(kOpenWriteStep, [&] {
-    if (!PlainName(name)) throw DosError(dos::kBadFileName);
-    out_ = m_.disk.OpenWrite(path);
-  });
-  recovery_.Step(kWriteCountStep, [&] { out_->Write(NumberItem(1) + "\r\n"); });
+  recovery_.Step(kOpenWriteStep, [&] { open_.out = m_.disk.OpenWrite(files_.FullName(name)); });
+  recovery_.Step(kWriteCountStep, [&] { open_.out->Write(NumberItem(1) + "\r\n"); });
   for (int i = 0; i < 2 * kLines; ++i) {
     const Message which = i < kLines ? Message::kCard : Message::kReply;
     const int n = i % kLines + 1;
-    recovery_.Step(kWriteLineStep + i, [&] { out_->Write(Line(which, n) + "\r\n"); });
+    recovery_.Step(kWriteLineStep + i, [&] { open_.out->Write(Line(which, n) + "\r\n"); });
   }
-  recovery_.Step(kCloseWriteStep, [&] {
-    out_->Close();
-    out_.reset();
-  });
+  recovery_.Step(kCloseWriteStep, [&] { open_.CloseWritten(); });
 }
 
 NotesProgram::Place NotesProgram::Load() {
@@ -377,18 +255,15 @@ NotesProgram::Place NotesProgram::Load() {
   con_.Color(0, 15);
   Show(22, 56, std::string(11, ' '));
   con_.Color(10, 0);
-  ProbeAndList(loadHandler_, "~X:S=LOAD,(3,73),(18,80),(3,73)/");
-  con_.Color(0, 15);
-  Show(21, 10, "ENTER THE NAME OF THE FILE TO BE LOADED....");
+  files_.ProbeAndList(loadHandler_, "~X:S=LOAD,(3,73),(18,80),(3,73)/");
+  files_.ShowLoadPrompt();
 
-  const auto answer = NameField(Place::kLoad);
-  if (const Place* elsewhere = std::get_if<Place>(&answer)) return *elsewhere;
-  const std::string& name = std::get<std::string>(answer);
-  fileName_ = name + kExtension;
-  ShowProgress("ENTERIES BEING LOADED FROM  ");
+  std::string name;
+  if (const auto elsewhere = PlaceInsteadOfName(files_.AskName(name), Place::kLoad, Place::kMenu)) return *elsewhere;
+  files_.ShowLoading();
   ReadMessageFile(name);
   con_.Color(14, 0);
-  in_.reset();
+  open_.in.reset();
   recovery_.Install(&saveHandler_);
   state_.CardMessageFlag() = "NO";
   state_.ReplyMessageFlag() = "NO";
@@ -406,14 +281,12 @@ NotesProgram::Place NotesProgram::Save() {
   con_.Color(14, 0);
   ShowFilesHeading();
   con_.Color(10, 0);
-  ProbeAndList(saveHandler_, "~X:S=SAVE,(3,73),(18,80),(3,73)/");
+  files_.ProbeAndList(saveHandler_, "~X:S=SAVE,(3,73),(18,80),(3,73)/");
   con_.Color(0, 15);
 
-  const auto answer = NameField(Place::kSave);
-  if (const Place* elsewhere = std::get_if<Place>(&answer)) return *elsewhere;
-  const std::string& name = std::get<std::string>(answer);
-  fileName_ = name + kExtension;
-  ShowProgress("FILE BEING SAVED TO DISK FILE ");
+  std::string name;
+  if (const auto elsewhere = PlaceInsteadOfName(files_.AskName(name), Place::kSave, Place::kMenu)) return *elsewhere;
+  files_.ShowSaving();
   WriteMessageFile(name);
   return Place::kMenu;
 }

@@ -4,10 +4,10 @@
 
 #include <optional>
 #include <string>
-#include <variant>
 
 #include "common/common_state.h"
 #include "common/field_editor.h"
+#include "common/file_screens.h"
 #include "common/recovery.h"
 #include "common/recovery_tables.h"
 #include "platform/disk.h"
@@ -28,7 +28,6 @@ class NotesProgram {
   enum class Message { kCard, kReply };
 
   static recovery_tables::NotesPlaces Places();
-  RecoveryContext Context();
 
   Place Menu();
   Place MenuFromReply();
@@ -38,23 +37,14 @@ class NotesProgram {
   Place Save();
   void Leave();
 
-  // The name typed at the load or save prompt, or the place the user goes
-  // to instead; an empty name starts over at `startOver`.
-  std::variant<std::string, Place> NameField(Place startOver);
-  void ProbeAndList(const Handler& handler, const char* stripCommand);
-  void Listing(const char* stripCommand);
   void ReadMessageFile(const std::string& name);
   void WriteMessageFile(const std::string& name);
-  std::string MessageFilePath(const std::string& name) const;
-  void CloseAll();
 
   std::string& Line(Message which, int n);
   std::string& Flag(Message which);
   void ClearMessage(Message which);
   void WriteLines(Message which);
   void ShowFilesHeading();
-  // " PLEASE STAND BY" and the file being loaded or saved.
-  void ShowProgress(const std::string& what);
   // Variable text goes straight to the display, never through the screen
   // manager, so a message line or a path can never draw a screen.
   void Show(int row, int col, const std::string& text);
@@ -63,15 +53,15 @@ class NotesProgram {
   Console con_;
   CommonState state_;
   FieldEditor editor_;
+  // Before the recovery, whose handlers name and close these files.
+  EditorFiles open_;
   Recovery recovery_;
   const Handler loadHandler_;
   const Handler saveHandler_;
   // Any failure of the drive probe means the drive cannot be used now.
   const Handler probeHandler_;
-  std::string address_;   // "B:\MAIL\", fixed at start
-  std::string fileName_;  // the message file concerned, for the handlers
-  std::optional<InFile> in_;
-  std::optional<OutFile> out_;
+  std::string address_;  // "B:\MAIL\", fixed at start
+  FileScreens files_;
 };
 
 std::string RunNotes(Machine& machine);

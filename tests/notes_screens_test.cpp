@@ -5,35 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "screenmgr/screen_library.h"
+#include "tests/library_screens.h"
 
 namespace {
 
-const ScreenImage& Post(const std::string& name) {
-  const ScreenImage* img = FindScreen("POST", name);
-  if (!img) throw std::runtime_error("POST screen " + name + " is missing or does not parse");
-  return *img;
-}
-
-std::string TextAt(const ScreenImage& img, int row, int col, int length) {
-  std::string out;
-  for (int i = 0; i < length; ++i) out += static_cast<char>(img.cells[(row - 1) * kScreenCols + col - 1 + i].ch);
-  return out;
-}
-
-const Cell& CellAt(const ScreenImage& img, int row, int col) {
-  return img.cells[(row - 1) * kScreenCols + col - 1];
-}
+const ScreenImage& Post(const std::string& name) { return ScreenOf("POST", name); }
 
 }  // namespace
 
 TEST(NotesScreens, EveryScreenTheProgramSendsExistsAndParses) {
-  for (const char* name : {"POSTMENU", "MESSAGE", "HELP1", "LOAD", "SAVE", "003", "004", "006"})
-    EXPECT_NE(FindScreen("POST", name), nullptr) << name;
-  for (const auto& e : AllScreens()) {
-    if (e.library != "POST") continue;
-    EXPECT_NE(FindScreen("POST", e.name), nullptr) << e.file << " does not parse";
-  }
+  ExpectLibraryWhole("POST", {"POSTMENU", "MESSAGE", "HELP1", "LOAD", "SAVE", "003", "004", "006"});
 }
 
 // Places the program writes over: the screen must show nothing there, or
