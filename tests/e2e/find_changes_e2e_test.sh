@@ -5,12 +5,10 @@
 source "$(dirname "$0")/lib.sh"
 
 ws=$(kv_workspace changes B MAIL)
-rec1='"ABERNATHY","14 QUARRY ROAD","MILDRED","CEDAR BLUFF","IA","52101","319-555-0148","FRIEND","MRS.",""'
-rec2='"OKONKWO","2210 LARCH AVENUE","SAMUEL","PORT HALVERN","ME","04011","207-555-0193","CUSTOMER","DR.","HALVERN MARINE SUPPLY"'
-rec3='"DELACROIX","9 ORCHARD LANE","JEANNE","WILLOW CREEK","OR","97301","503-555-0117","FAMILY","MS.",""'
-rec4='"PETTIGREW","301 MILL STREET","ARTHUR","NEW BRANDT","PA","17042","717-555-0162","CLUB","MR.","PETTIGREW & SONS"'
-rec5='"NAKAMURA","88 HILLCREST DRIVE","EMI","SILVER LAKE","MN","55381","","CUSTOMER","","NORTHSTAR FLORIST"'
-printf '%s\r\n' ' 5 ' "$rec1" "$rec2" "$rec3" "$rec4" "$rec5" >"$ws/B/MAIL/LIST1"
+# The demo's list; its records one per line, as they are expected back.
+bash "$(dirname "$0")/../../tools/demo_list.sh" >"$ws/B/MAIL/LIST1"
+rec() { sed -n "$(($1 + 1))p" "$ws/B/MAIL/LIST1" | tr -d '\r'; }
+rec1=$(rec 1) rec3=$(rec 3) rec5=$(rec 5)
 deleted='"","","","","","","","","",""'
 
 kv_start "$ws" "$KV_BIN/KVMENU"

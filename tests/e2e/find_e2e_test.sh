@@ -4,16 +4,7 @@
 source "$(dirname "$0")/lib.sh"
 
 ws=$(kv_workspace find B MAIL)
-# The demo's list: last name, address, first name, city, state, ZIP code,
-# phone, class code, title, company.
-printf '%s\r\n' \
-  ' 5 ' \
-  '"ABERNATHY","14 QUARRY ROAD","MILDRED","CEDAR BLUFF","IA","52101","319-555-0148","FRIEND","MRS.",""' \
-  '"OKONKWO","2210 LARCH AVENUE","SAMUEL","PORT HALVERN","ME","04011","207-555-0193","CUSTOMER","DR.","HALVERN MARINE SUPPLY"' \
-  '"DELACROIX","9 ORCHARD LANE","JEANNE","WILLOW CREEK","OR","97301","503-555-0117","FAMILY","MS.",""' \
-  '"PETTIGREW","301 MILL STREET","ARTHUR","NEW BRANDT","PA","17042","717-555-0162","CLUB","MR.","PETTIGREW & SONS"' \
-  '"NAKAMURA","88 HILLCREST DRIVE","EMI","SILVER LAKE","MN","55381","","CUSTOMER","","NORTHSTAR FLORIST"' \
-  >"$ws/B/MAIL/LIST1"
+bash "$(dirname "$0")/../../tools/demo_list.sh" >"$ws/B/MAIL/LIST1"
 list_before=$(od -An -c "$ws/B/MAIL/LIST1")
 
 kv_start "$ws" "$KV_BIN/KVMENU"
