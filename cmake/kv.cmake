@@ -25,11 +25,16 @@ function(kv_program name lib)
     add_executable(${name} ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
     target_link_libraries(${name} PRIVATE ${lib} kv_terminal)
     kv_static(${name})
+    add_dependencies(kv_programs ${name})
   endif()
 endfunction()
 
 # Every hand-over starts a program afresh: a static program needs no
 # dynamic loading and relocation, which takes a third off a hand-over.
+# AddressSanitizer cannot run in a static program, so a sanitizer build
+# links the programs the ordinary way.
 function(kv_static target)
-  target_link_options(${target} PRIVATE -static)
+  if(NOT KV_SANITIZE)
+    target_link_options(${target} PRIVATE -static)
+  endif()
 endfunction()

@@ -82,9 +82,12 @@ void FileScreens::ShowLoadPrompt() {
 }
 
 // Editing keys mean nothing in a file name: Esc goes back to the menu, the
-// others are refused and the name is typed afresh.
+// others are refused and the name is typed afresh. Back at the prompt after
+// a failure, its reason stands over the screen drawn anew until the first
+// key is typed here.
 NameAnswer FileScreens::AskName(std::string& name) {
   Machine& m = con_.machine();
+  recovery_.ShowPendingReason();
   for (;;) {
     std::string typed;
     int endFlag = 0;

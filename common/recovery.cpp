@@ -24,11 +24,6 @@ const Reaction& Handler::For(int code) const {
   return other;
 }
 
-Reaction reaction::React(std::vector<Piece> shown, Then then) {
-  shown.insert(shown.end(), then.pieces.begin(), then.pieces.end());
-  return {std::move(shown), std::move(then.ending)};
-}
-
 Recovery::Recovery(Console& console, RecoveryContext context) : con_(console), context_(std::move(context)) {}
 
 void Recovery::Step(int stepNumber, const std::function<void()>& step) {
@@ -57,18 +52,34 @@ Ending::Kind Recovery::React(const Handler& handler, int code, int stepNumber) {
     con_.FullWindow();
     con_.Locate(row, col);
   }
+  const bool again = ComesStraightBack(handler, code, stepNumber);
+  reasonShown_.reset();
+  pendingReason_.reset();
+  lastResume_.reset();
   Run(handler.entry, code, stepNumber);
   const Reaction& reaction = handler.For(code);
-  Run(reaction.pieces, code, stepNumber);
-  return Finish(reaction.ending, code, stepNumber);
+  Run(reaction.shown, code, stepNumber);
+  const Then& then = again && handler.wayOut ? *handler.wayOut : reaction.then;
+  Run(then.pieces, code, stepNumber);
+  return Finish(handler, then.ending, code, stepNumber);
 }
 
-Ending::Kind Recovery::Finish(const Ending& ending, int code, int stepNumber) {
+bool Recovery::ComesStraightBack(const Handler& handler, int code, int stepNumber) const {
+  return lastResume_ && lastResume_->handler == &handler && lastResume_->code == code &&
+         lastResume_->stepNumber == stepNumber && lastResume_->keys == con_.machine().keyboard.KeysHandedOver();
+}
+
+Ending::Kind Recovery::Finish(const Handler& handler, const Ending& ending, int code, int stepNumber) {
+  if (ending.keepsReason) {
+    pendingReason_ = reasonShown_;
+    keysWhenKept_ = con_.machine().keyboard.KeysHandedOver();
+  }
   switch (ending.kind) {
     case Ending::Kind::kRetry:
     case Ending::Kind::kSkip:
       return ending.kind;
     case Ending::Kind::kResume:
+      lastResume_ = LastResume{&handler, code, stepNumber, con_.machine().keyboard.KeysHandedOver()};
       throw ResumeAt{ending.place};
     case Ending::Kind::kAskKey:
       break;
@@ -79,10 +90,24 @@ Ending::Kind Recovery::Finish(const Ending& ending, int code, int stepNumber) {
     for (const auto& answer : ending.answers) {
       if (k.IsExt() || answer.keys.find(static_cast<char>(k.ch)) == std::string::npos) continue;
       Run(answer.pieces, code, stepNumber);
-      return Finish(answer.ending, code, stepNumber);
+      return Finish(handler, answer.ending, code, stepNumber);
     }
     m.speaker.Beep();
   }
+}
+
+void Recovery::ShowPendingReason() {
+  if (pendingReason_) ShowPendingReason(pendingReason_->at);
+}
+
+// A reason is kept for the place the reaction leads to; once the user has
+// typed a key it belongs to nothing on the screen any more.
+void Recovery::ShowPendingReason(Position at) {
+  if (!pendingReason_) return;
+  const ShownReason reason = *pendingReason_;
+  pendingReason_.reset();
+  if (keysWhenKept_ != con_.machine().keyboard.KeysHandedOver()) return;
+  ShowUntilNextKey(con_.machine(), reason, at);
 }
 
 // The reaction exists to tell the user and to reach its ending; a piece
@@ -188,6 +213,10 @@ std::string Recovery::Resolve(const Text& text) const {
 // Straight to the display: a file name the user typed is shown, never
 // interpreted as a screen command.
 void Recovery::Write(const pieces::Say& say) {
+  Display& display = con_.machine().display;
   if (say.at) con_.Locate(say.at->row, say.at->col);
-  con_.machine().display.Write(Resolve(say.text));
+  const std::string text = Resolve(say.text);
+  if (say.reason && !reasonShown_)
+    reasonShown_ = ShownReason{{display.Row(), display.Col()}, text, display.Fg(), display.Bg()};
+  display.Write(text);
 }

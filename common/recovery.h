@@ -11,12 +11,32 @@
 //   - runs every operation that may fail as Step(number, lambda): retry and
 //     skip are carried out there, and a resume throws ResumeAt out of it;
 //   - catches ResumeAt in its loop of places and goes on at `place`.
+//
+// A reason shown stays readable until the user acts. Where a row goes back
+// to a place that draws its screen anew (KVNOTES' and KVHEAD's "back to the
+// prompt", KVENTRY's skip before its start screen), the ending keeps the
+// reason, and that place calls one thing once its screen is drawn:
+//
+//   con_.Print("~X:S=LOAD/");  ...  // the prompt's screen, the listing
+//   recovery_.ShowPendingReason();  // the reason again where it stood
+//   editor_.Edit(...);              // the first key typed takes it away
+//
+// ShowPendingReason(Position) puts it elsewhere, on a screen that uses the
+// reason's own place. Without a reason pending it does nothing; a new
+// failure, or a key typed before the place shows it, forgets the reason.
+//
+// A handler with a `wayOut` (recovery_handler.h) takes it when a failure
+// comes straight back to a place that can never be reached, so no failure
+// repeats for ever without a key that leads out.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "common/recovery_handler.h"
+#include "common/recovery_reason.h"
 #include "platform/dos_error.h"
 #include "screenmgr/console.h"
 
@@ -68,9 +88,23 @@ class Recovery {
   // handler the error travels on.
   void Step(int stepNumber, const std::function<void()>& step);
 
+  // Shows the reason the last reaction kept, until the next key; see above.
+  void ShowPendingReason();
+  void ShowPendingReason(Position at);
+
  private:
+  // The reaction that resumed last, to tell a failure that comes straight
+  // back from one the user met again after typing.
+  struct LastResume {
+    const Handler* handler;
+    int code;
+    int stepNumber;
+    std::uint64_t keys;  // keys handed over when it resumed
+  };
+
   Ending::Kind React(const Handler& handler, int code, int stepNumber);
-  Ending::Kind Finish(const Ending& ending, int code, int stepNumber);
+  bool ComesStraightBack(const Handler& handler, int code, int stepNumber) const;
+  Ending::Kind Finish(const Handler& handler, const Ending& ending, int code, int stepNumber);
   void Run(const std::vector<Piece>& list, int code, int stepNumber);
   void Run(const Piece& piece, int code, int stepNumber);
   void WaitKey(bool spaceOnly);
@@ -81,4 +115,8 @@ class Recovery {
   Console& con_;
   RecoveryContext context_;
   const Handler* active_ = nullptr;
+  std::optional<ShownReason> reasonShown_;  // by the reaction running now
+  std::optional<ShownReason> pendingReason_;
+  std::uint64_t keysWhenKept_ = 0;
+  std::optional<LastResume> lastResume_;
 };

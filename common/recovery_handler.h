@@ -51,6 +51,9 @@ struct Cursor {
 struct Say {
   std::optional<Position> at;  // none: where the cursor stands
   Text text;
+  // The text that tells what failed; an ending that keeps the reason shows
+  // it again over the screen the program draws next (recovery.h).
+  bool reason = false;
 };
 // "ERROR " code `inLine` step, where `inLine` is " IN LINE" or " IN LINE ".
 struct ErrorLine {
@@ -94,12 +97,14 @@ struct KeyAnswer;
 // How a reaction ends. Retry runs the failed step again from its beginning;
 // skip goes on after it as if it had succeeded; resume throws ResumeAt with
 // the place; ask-key waits for one of the answers' keys (any other key is
-// answered with a beep) and ends as that answer says.
+// answered with a beep) and ends as that answer says. `keepsReason`: the
+// reason shown stays pending for the place that comes next (recovery.h).
 struct Ending {
   enum class Kind { kRetry, kSkip, kResume, kAskKey };
   Kind kind = Kind::kRetry;
   int place = 0;
   std::vector<KeyAnswer> answers;
+  bool keepsReason = false;
 };
 
 struct KeyAnswer {
@@ -108,9 +113,18 @@ struct KeyAnswer {
   Ending ending;
 };
 
-struct Reaction {
+// The "then" column of a table: what follows the message, and the ending.
+struct Then {
+  Then() = default;
+  Then(Ending e) : ending(std::move(e)) {}
+  Then(std::vector<Piece> p, Ending e) : pieces(std::move(p)), ending(std::move(e)) {}
   std::vector<Piece> pieces;
   Ending ending;
+};
+
+struct Reaction {
+  std::vector<Piece> shown;  // what tells the user
+  Then then;
 };
 
 struct HandlerRow {
@@ -120,10 +134,17 @@ struct HandlerRow {
 
 // Entry pieces run first for every code, then the row of the code (or the
 // row for all other codes).
+//
+// `wayOut` takes the place of a row's "then" when its failure comes
+// straight back: the same code at the same step, after the reaction before
+// resumed and before the user typed a key. A place that fails on its own
+// way to the prompt (a data directory that can never be listed) would
+// otherwise show its message and resume there for ever.
 struct Handler {
   std::vector<Piece> entry;
   std::vector<HandlerRow> rows;
   Reaction other;
+  std::optional<Then> wayOut = {};
 
   const Reaction& For(int code) const;
 };
@@ -137,6 +158,8 @@ inline Piece Colours(int fg, int bg) { return pieces::Colours{fg, bg}; }
 inline Piece CursorTo(int row, int col) { return pieces::Cursor{{row, col}}; }
 inline Piece Say(Text text) { return pieces::Say{std::nullopt, std::move(text)}; }
 inline Piece Say(int row, int col, Text text) { return pieces::Say{Position{row, col}, std::move(text)}; }
+inline Piece Reason(Text text) { return pieces::Say{std::nullopt, std::move(text), true}; }
+inline Piece Reason(int row, int col, Text text) { return pieces::Say{Position{row, col}, std::move(text), true}; }
 inline Piece ErrorLine(std::string inLine) { return pieces::ErrorLine{std::nullopt, std::move(inLine)}; }
 inline Piece ErrorLine(int row, int col, std::string inLine) {
   return pieces::ErrorLine{Position{row, col}, std::move(inLine)};
@@ -151,16 +174,13 @@ inline Ending Retry() { return {Ending::Kind::kRetry, 0, {}}; }
 inline Ending Skip() { return {Ending::Kind::kSkip, 0, {}}; }
 inline Ending Resume(int place) { return {Ending::Kind::kResume, place, {}}; }
 inline Ending AskKey(std::vector<KeyAnswer> answers) { return {Ending::Kind::kAskKey, 0, std::move(answers)}; }
+// The reason stays pending for `ending`'s place, which shows it again.
+inline Ending KeepingReason(Ending ending) {
+  ending.keepsReason = true;
+  return ending;
+}
 
-// The "then" column of a table: what follows the message, and the ending.
-struct Then {
-  Then(Ending e) : ending(std::move(e)) {}
-  Then(std::vector<Piece> p, Ending e) : pieces(std::move(p)), ending(std::move(e)) {}
-  std::vector<Piece> pieces;
-  Ending ending;
-};
-
-Reaction React(std::vector<Piece> shown, Then then);
+inline Reaction React(std::vector<Piece> shown, Then then) { return {std::move(shown), std::move(then)}; }
 inline HandlerRow Row(std::vector<int> codes, std::vector<Piece> shown, Then then) {
   return {std::move(codes), React(std::move(shown), std::move(then))};
 }

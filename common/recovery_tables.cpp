@@ -43,10 +43,12 @@ struct FileHandlerShape {
 };
 
 // KVNOTES' load and save handlers; KVHEAD's differ only where `shape` says.
+// The prompt draws its screen anew at once, so the reason waits there for
+// the first key typed in the name field.
 Handler FileHandler(const FileHandlerShape& s) {
-  const Ending backToPrompt = Resume(s.prompt);
+  const Ending backToPrompt = KeepingReason(Resume(s.prompt));
   auto screen = [&](Text text, std::vector<Piece> more = {}) {
-    std::vector<Piece> v{Clear(), Command(s.screen), Say(18, 20, std::move(text))};
+    std::vector<Piece> v{Clear(), Command(s.screen), Reason(18, 20, std::move(text))};
     v.insert(v.end(), more.begin(), more.end());
     return v;
   };
@@ -87,6 +89,9 @@ Handler FileHandler(const FileHandlerShape& s) {
   } else {
     h.other = React({Clear(), ErrorLine(" IN LINE"), Say(10, 15, returning), Pause(4)}, Resume(s.programStart));
   }
+  // A prompt whose screen fails again on its own way there: the menu, once
+  // the reason has stood as long as the rows that end there let it stand.
+  h.wayOut = Then{{Pause(2)}, Resume(s.programStart)};
   return h;
 }
 
@@ -97,14 +102,16 @@ Handler EntryMain(const EntryPlaces& p) {
                          Resume(p.programStart)};
   const Then fileNameReturn{
       {Say(10, 25, " RE-ENTER THE FILE NAMES AS SPECIFIED "), Pause(3), Do(Hook::kCloseAll), Colours(10, 0)},
-      Resume(p.addExisting)};
+      Resume(p.filePrompt)};
   const Then clearRetry{{Clear()}, Retry()};
   return {
       .entry = {Colours(14, 0), Tone(10)},
       .rows =
           {
               Row({7}, {Clear(), Say(" OUT OF MEMORY ")}, routineMenu),
-              Row({9}, {Clear(), Say(" SUBSCRIPT OUT OF RANGE ")}, Skip()),
+              // Skipped, the load gives up and the start screen is drawn:
+              // the reason stands there until a key is pressed.
+              Row({9}, {Clear(), Reason(" SUBSCRIPT OUT OF RANGE ")}, KeepingReason(Skip())),
               Row({10}, {Clear(), Say(" DUPLICATE DEFINITION ")}, routineMenu),
               Row({13}, {Clear(), Say(" TYPE MISMATCH ")}, fileNameReturn),
               Row({17}, {Clear(), Say(" CAN'T CONTINUE ")}, routineMenu),
@@ -134,6 +141,7 @@ Handler EntryMain(const EntryPlaces& p) {
               Row({76}, {Clear(), Say(" PATH NOT FOUND ")}, routineMenu),
           },
       .other = React({Clear(), ErrorLine(" IN LINE"), Pause(2)}, routineMenu),
+      .wayOut = routineMenu,
   };
 }
 
@@ -186,6 +194,7 @@ Handler FindMain(const FindPlaces& p) {
               Row({76}, {Clear(), Say(" PATH NOT FOUND ")}, routineMenu),
           },
       .other = React({Clear(), ErrorLine(" IN LINE")}, Resume(p.programStart)),
+      .wayOut = routineMenu,
   };
 }
 
@@ -242,6 +251,11 @@ Handler MenuDirectory(const MenuPlaces& p) {
                        Say(18, 10, "CORRECT DRIVE PROBLEM - RETURN TO PROCEED."), WaitAnyKey()},
                       Resume(p.directoryScreen)};
   auto screen = [](Text text) { return std::vector<Piece>{Clear(), Command("~X:S=DIR01/"), Say(18, 20, std::move(text))}; };
+  // The drive box's instruction covers row 18 from column 10: the reason
+  // stands one row up, so that the user reads both while the box waits.
+  auto driveScreen = [](Text text) {
+    return std::vector<Piece>{Clear(), Command("~X:S=DIR01/"), Say(17, 20, std::move(text))};
+  };
   auto screenClosed = [&](Text text) {
     auto v = screen(std::move(text));
     v.push_back(Do(Hook::kCloseAll));
@@ -259,9 +273,9 @@ Handler MenuDirectory(const MenuPlaces& p) {
               Row({58}, screen("DIRECTORY ALREADY EXISTS"), failureBox),
               Row({62}, screenClosed(" INPUT PAST END - FILE FORMATION ERROR"), failureBox),
               Row({64}, screenClosed(" BAD FILE NAME"), failureBox),
-              Row({70}, screen(" DISK WRITE PROTECTED"), driveBox),
-              Row({71}, screen({kDrive, " DISK DRIVE NOT READY"}), driveBox),
-              Row({72}, screen(" BAD DISK"), driveBox),
+              Row({70}, driveScreen(" DISK WRITE PROTECTED"), driveBox),
+              Row({71}, driveScreen({kDrive, " DISK DRIVE NOT READY"}), driveBox),
+              Row({72}, driveScreen(" BAD DISK"), driveBox),
               Row({75}, screen(" PATH / FILE ACCESS ERROR "), failureBox),
               Row({76}, screen(" PATH NOT FOUND "), failureBox),
           },

@@ -7,7 +7,7 @@
 //
 //   enum Place { kStart, kAddExisting, ... };
 //   const Handler mainHandler_ = recovery_tables::EntryMain({.programStart = kStart,
-//                                                            .addExisting = kAddExisting});
+//                                                            .filePrompt = kAddExisting});
 //   recovery_.Install(&mainHandler_);
 //
 // Where a table says "resume at the beginning of the save" (a full disk) the
@@ -22,9 +22,11 @@ namespace recovery_tables {
 
 struct EntryPlaces {
   int programStart;  // the start screen, drawn as at the hand-over
-  int addExisting;   // beginning of "add to an existing file": write test, probe, prompt
+  // Where the file name was typed: the beginning of "add to an existing
+  // file" or of "create a new file" (write test, probe, prompt).
+  int filePrompt;
 };
-// KVENTRY: active from the program's start.
+// KVENTRY: active from the program's start; one for each file prompt.
 Handler EntryMain(const EntryPlaces& places);
 // KVENTRY: installed by the write test for its duration.
 Handler EntryWriteTest(int programStart);

@@ -28,14 +28,24 @@ std::string RecordLine(const AddressRecord& record) {
 
 DataFileReader::DataFileReader(Disk& disk, std::string_view fullName) : file_(disk.OpenRead(fullName)) {}
 
+void DataFileReader::CheckNothingFollows() const {
+  if (!file_.AtEndOfText()) throw DosError(dos::kDeviceIoError);
+}
+
 int DataFileReader::ReadCount() {
   const std::size_t start = file_.Offset();
-  const long count = file_.ReadNumber();
-  if (count < 0 || count > RecordTable::kCapacity) {
+  try {
+    const long count = file_.ReadNumber();
+    if (count < 0 || count > RecordTable::kCapacity) throw DosError(dos::kSubscriptOutOfRange);
+    if (!file_.AtLineStart()) throw DosError(dos::kDeviceIoError);
+    if (count == 0) CheckNothingFollows();
+    count_ = static_cast<int>(count);
+    recordsRead_ = 0;
+  } catch (const DosError&) {
     file_.SeekTo(start);
-    throw DosError(dos::kSubscriptOutOfRange);
+    throw;
   }
-  return static_cast<int>(count);
+  return count_;
 }
 
 AddressRecord DataFileReader::ReadRecord() {
@@ -43,10 +53,13 @@ AddressRecord DataFileReader::ReadRecord() {
   AddressRecord record;
   try {
     for (int i = 1; i <= AddressRecord::kFieldCount; ++i) record.Field(i) = file_.ReadField();
+    if (!file_.AtLineStart()) throw DosError(dos::kDeviceIoError);
+    if (recordsRead_ + 1 == count_) CheckNothingFollows();
   } catch (const DosError&) {
     file_.SeekTo(start);
     throw;
   }
+  ++recordsRead_;
   return record;
 }
 

@@ -17,6 +17,11 @@ std::string RecordLine(const AddressRecord& record);
 // A data file being read, one step at a time, for programs that retry a
 // single failed step. A step that fails leaves the file where the step
 // began, so that it can be carried out again.
+//
+// A file that holds more than its count of records of ten fields (a message
+// file, a count smaller than the records, a record line of eleven fields)
+// is not a mailing list, or a damaged one: it fails with 57 before the
+// reading ends, because a save of what was read would lose the rest.
 class DataFileReader {
  public:
   // Opens the file: 53 when it is missing, 76, 71, 64 as the disk says.
@@ -25,13 +30,22 @@ class DataFileReader {
 
   // The count N. Text that is not a number fails with 13. A count below 0
   // or above 500 fails with 9: the table has no room for it, and reading
-  // only the first 500 would lose records silently at the next save.
+  // only the first 500 would lose records silently at the next save. A
+  // count line holding more than the count fails with 57, and so does a
+  // count of 0 followed by more than line ends.
   int ReadCount();
-  // The next record's ten fields; a file that ends first fails with 62.
+  // The next record's ten fields; a file that ends first fails with 62. A
+  // record line with more than ten fields fails with 57, and so does
+  // anything but line ends and the end-of-file byte after the N-th record.
   AddressRecord ReadRecord();
 
  private:
+  // Fails with 57 unless only line ends (and byte 26) are left.
+  void CheckNothingFollows() const;
+
   InFile file_;
+  int count_ = 0;
+  int recordsRead_ = 0;
 };
 
 // A data file being written through a temporary file: the old file stays

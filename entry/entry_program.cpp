@@ -25,8 +25,10 @@ EntryProgram::EntryProgram(Machine& machine)
     : m_(machine),
       con_(machine),
       state_(machine.common),
-      mainHandler_(recovery_tables::EntryMain({.programStart = static_cast<int>(Place::kStartScreen),
-                                               .addExisting = static_cast<int>(Place::kAddToExistingFile)})),
+      addFileHandler_(recovery_tables::EntryMain({.programStart = static_cast<int>(Place::kStartScreen),
+                                                  .filePrompt = static_cast<int>(Place::kAddToExistingFile)})),
+      newFileHandler_(recovery_tables::EntryMain({.programStart = static_cast<int>(Place::kStartScreen),
+                                                  .filePrompt = static_cast<int>(Place::kCreateNewFile)})),
       writeTestHandler_(recovery_tables::EntryWriteTest(static_cast<int>(Place::kStartScreen))),
       recovery_(con_, RecoveryContext{.drivePrefix = [this] { return drivePrefix_; },
                                       .directoryPrefix = [this] { return state_.DirectoryPrefix(); },
@@ -70,7 +72,10 @@ EntryProgram::Place EntryProgram::StartScreen() {
   TakeStartupSteps(m_, startup::kEntry);
   con_.Print("~X:S=ENTER/");
   con_.Color(15, 0);
-  recovery_.Install(&mainHandler_);
+  recovery_.Install(mainHandler_);
+  // A load given up (a list too long for the table) comes back here; its
+  // reason stands in the free row under the choices until a key is pressed.
+  recovery_.ShowPendingReason({21, 29});
   for (;;) {
     con_.Color(14, 4);
     con_.At(23, 34, "ROUTINE LOADED");
@@ -135,9 +140,11 @@ bool EntryProgram::RunStep(int step, const std::function<void()>& work) {
   return done;
 }
 
-void EntryProgram::WriteTest() { ::WriteTest(recovery_, m_.disk, drivePrefix_, writeTestHandler_, mainHandler_); }
+void EntryProgram::WriteTest() { ::WriteTest(recovery_, m_.disk, drivePrefix_, writeTestHandler_, *mainHandler_); }
 
-void EntryProgram::CheckTheDrive() {
+void EntryProgram::CheckTheDrive(Place prompt) {
+  mainHandler_ = prompt == Place::kCreateNewFile ? &newFileHandler_ : &addFileHandler_;
+  recovery_.Install(mainHandler_);
   WriteTest();
   DriveProbe(recovery_, m_.disk, drivePrefix_ + std::string(kEntryProbeFile), kStepDriveProbe);
 }

@@ -66,8 +66,9 @@ class EntryProgram {
   Place Continuation();
   void Leave();
 
-  // The write test and the drive probe, before a file is chosen.
-  void CheckTheDrive();
+  // The main handler of the file prompt `prompt`, installed, then the write
+  // test and the drive probe, before a file is chosen there.
+  void CheckTheDrive(Place prompt);
   void WriteTest();
   void Listing();
   // Reads a line typed up to Enter where the cursor stands.
@@ -84,7 +85,12 @@ class EntryProgram {
   Machine& m_;
   Console con_;
   CommonState state_;
-  const Handler mainHandler_;
+  // The main handler, one for each file prompt: a file-name return goes
+  // back to the prompt where the name was typed. `mainHandler_` is the one
+  // of the prompt chosen last.
+  const Handler addFileHandler_;
+  const Handler newFileHandler_;
+  const Handler* mainHandler_ = &addFileHandler_;
   const Handler writeTestHandler_;
   Recovery recovery_;
   std::string drivePrefix_;

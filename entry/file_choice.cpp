@@ -9,7 +9,7 @@ bool IsQuit(const std::string& answer) { return answer == "Q" || answer == "q"; 
 }  // namespace
 
 EntryProgram::Place EntryProgram::AddToExistingFile() {
-  CheckTheDrive();
+  CheckTheDrive(Place::kAddToExistingFile);
   for (;;) {
     con_.Cls();
     con_.At(2, 52, "AVAILABLE MEMORY =");
@@ -71,7 +71,7 @@ bool EntryProgram::LoadFile() {
 }
 
 EntryProgram::Place EntryProgram::CreateNewFile() {
-  CheckTheDrive();
+  CheckTheDrive(Place::kCreateNewFile);
   for (;;) {
     con_.Cls();
     con_.Color(0, 4);

@@ -148,7 +148,9 @@ MenuProgram::Place MenuProgram::WayBack() {
     try {
       WriteConfigRecord(m_.disk, state_.DataDrive(), state_.DataPath());
     } catch (const DosError&) {
-      // Nothing to tell: the record read back below shows what is stored.
+      // The record read back below is what stays in force; the menu tells
+      // the user that the choice was not stored.
+      defaultNotStored_ = true;
     }
     ReadConfigRecord(m_.disk, state_.DataDrive(), state_.DataPath());
     heldDirectory_ = state_.DataPath();

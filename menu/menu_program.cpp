@@ -191,21 +191,25 @@ void MenuProgram::WriteStatus() {
   con_.TextAt(22, 70, state_.ReplyAddressFlag());
 }
 
-// A program that could not be started is named once, over the menu it
-// came back to.
-void MenuProgram::ShowLaunchFailure() {
-  if (m_.launchFailure.empty()) return;
+// What went wrong on the way to the menu is told once, on the bottom line
+// of the menu it came back to, and stays there while the user moves the bar.
+void MenuProgram::ShowNotice(const std::string& text) {
   con_.Color(15, 4);
   con_.TextAt(25, 1, std::string(80, ' '));
-  const std::string text = " " + m_.launchFailure + " COULD NOT BE STARTED - IT IS MISSING OR NOT EXECUTABLE ";
   con_.TextAt(25, static_cast<int>(40 - text.size() / 2 + 1), text);
-  m_.launchFailure.clear();
 }
 
 MenuProgram::Place MenuProgram::MainMenu() {
   con_.Print("~X:S=KORVELL/");
   WriteStatus();
-  ShowLaunchFailure();
+  if (!m_.launchFailure.empty()) {
+    ShowNotice(" " + m_.launchFailure + " COULD NOT BE STARTED - IT IS MISSING OR NOT EXECUTABLE ");
+    m_.launchFailure.clear();
+  }
+  if (defaultNotStored_) {
+    ShowNotice(" CONFIG.DRV COULD NOT BE WRITTEN - THE DEFAULT IS NOT STORED ");
+    defaultNotStored_ = false;
+  }
   const BarChoice choice = RunBarMenu(con_, kMainMenu);
   if (choice.key == keys::kAltH) {
     next_ = "HELP";

@@ -30,7 +30,7 @@ class MenuProgram {
   void DriveProblem();
   bool PrintTypeQuestion();
   void WriteStatus();
-  void ShowLaunchFailure();
+  void ShowNotice(const std::string& text);
   Place DirectoryScreen();
   Place FileListing();
 
@@ -61,6 +61,8 @@ class MenuProgram {
   const Handler directoryFailures_;
   std::string next_;
   bool leaving_ = false;
+  // The way back could not store the default: the menu says so.
+  bool defaultNotStored_ = false;
 };
 
 std::string RunMenu(Machine& machine);

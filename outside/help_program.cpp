@@ -17,6 +17,7 @@ std::string RunHelp(Machine& m) {
                  "  Up / Down arrows  move the bar          Enter   run the item",
                  "  Alt+H  this help                         Alt+D   choose the data drive",
                  "  Alt+F  list the data files               Alt+P   directory tools",
+                 "  F12    Caps Lock on or off, anywhere (the window title says CAPS)",
                  "",
                  "THE ITEMS",
                  "  ENTER/EDIT MESSAGES        write the card message and the reply message",

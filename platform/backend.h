@@ -22,4 +22,10 @@ class Backend {
   // Seconds on a monotonic clock.
   virtual double Now() = 0;
   virtual void Sleep(double seconds) = 0;
+  // False while the user cannot see the screen (a window smaller than 80x25
+  // shows a request to make it bigger instead).
+  virtual bool ScreenShown() const { return true; }
+  // Shows the Caps Lock state outside the 80x25 screen, from the next
+  // Present on.
+  virtual void ShowCapsLock(bool) {}
 };

@@ -22,7 +22,7 @@ struct DirEntry {
 class InFile {
  public:
   InFile(std::string bytes, FaultPlan* faults, std::string name);
-  // The bytes up to CR LF (or LF, or the end of the file).
+  // The bytes up to CR LF, a CR or a LF alone, or the end of the file.
   std::string ReadLine();
   // One field: a quoted text taken without its quotes, or an unquoted text
   // up to the next comma or line end with blanks around it dropped.
@@ -30,6 +30,11 @@ class InFile {
   // A number field; text where a number belongs fails with 13.
   long ReadNumber();
   bool AtEnd() const { return pos_ >= bytes_.size(); }
+  // True when the last read ended its line (or the file): the field read
+  // was the last of its line.
+  bool AtLineStart() const;
+  // True when nothing is left but line ends and the end-of-file byte 26.
+  bool AtEndOfText() const;
   // Where the next read starts. A reader that takes several fields as one
   // step comes back here when a later field fails, so that the step can be
   // retried from its beginning.

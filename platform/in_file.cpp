@@ -7,15 +7,13 @@
 
 namespace {
 
-// Length of the line end at `i`: CR LF, LF, or a CR that is the last byte;
-// 0 when there is none. A lone CR inside a line is data.
+// Length of the line end at `i`: CR LF, a CR alone or a LF alone; 0 when
+// there is none. The PC's line input ends a line at every CR, so no line
+// read ever carries one into a value.
 std::size_t LineEndAt(const std::string& b, std::size_t i) {
   if (i >= b.size()) return 0;
   if (b[i] == '\n') return 1;
-  if (b[i] == '\r') {
-    if (i + 1 == b.size()) return 1;
-    if (b[i + 1] == '\n') return 2;
-  }
+  if (b[i] == '\r') return i + 1 < b.size() && b[i + 1] == '\n' ? 2 : 1;
   return 0;
 }
 
@@ -49,6 +47,18 @@ InFile::InFile(std::string bytes, FaultPlan* faults, std::string name)
 
 void InFile::CheckRead() {
   if (faults_) faults_->Check(DeviceOp::kRead, name_);
+}
+
+bool InFile::AtLineStart() const {
+  if (pos_ == 0 || pos_ >= bytes_.size()) return true;
+  return bytes_[pos_ - 1] == '\n' || bytes_[pos_ - 1] == '\r';
+}
+
+bool InFile::AtEndOfText() const {
+  for (std::size_t i = pos_; i < bytes_.size(); ++i) {
+    if (bytes_[i] != '\r' && bytes_[i] != '\n' && bytes_[i] != '\x1A') return false;
+  }
+  return true;
 }
 
 std::string InFile::ReadLine() {

@@ -48,4 +48,5 @@ inline constexpr Key kAlt3 = Key::Ext(122);
 inline constexpr Key kAlt4 = Key::Ext(123);
 inline constexpr Key kAlt5 = Key::Ext(124);
 inline constexpr Key kAlt6 = Key::Ext(125);
+inline constexpr Key kF12 = Key::Ext(134);  // the keyboard's own: Caps Lock
 }  // namespace keys

@@ -9,17 +9,36 @@ Key Keyboard::Translate(Key k) const {
   return k;
 }
 
+void Keyboard::SetStatus(std::uint8_t status) {
+  status_ = status;
+  backend_.ShowCapsLock(CapsLock());
+}
+
+std::optional<Key> Keyboard::Take(Key k) {
+  if (!backend_.ScreenShown()) return std::nullopt;
+  if (k == keys::kF12) {
+    SetStatus(status_ ^ kCapsLockBit);
+    return std::nullopt;
+  }
+  ++handedOver_;
+  auto actions = std::move(beforeNextKey_);
+  beforeNextKey_.clear();
+  for (auto& action : actions) action();
+  return Translate(k);
+}
+
 std::optional<Key> Keyboard::Poll() {
   backend_.Present(display_);
   auto k = backend_.ReadKey(0.05);
   if (!k) return std::nullopt;
-  return Translate(*k);
+  return Take(*k);
 }
 
 Key Keyboard::Wait() {
   for (;;) {
     backend_.Present(display_);
-    if (auto k = backend_.ReadKey(1.0)) return Translate(*k);
+    if (auto k = backend_.ReadKey(1.0))
+      if (auto taken = Take(*k)) return *taken;
   }
 }
 
@@ -27,7 +46,7 @@ std::optional<Key> Keyboard::Typed() {
   backend_.Present(display_);
   auto k = backend_.ReadKey(0.0);
   if (!k) return std::nullopt;
-  return Translate(*k);
+  return Take(*k);
 }
 
 void Keyboard::DiscardTypeAhead() { backend_.DiscardKeys(); }

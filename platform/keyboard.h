@@ -1,9 +1,18 @@
 // The keyboard: keys by polling, the typed-ahead buffer, and the keyboard
 // status byte whose Caps Lock bit swaps the case of letters as on the PC.
+//
+// A terminal never sends Caps Lock, so F12 (which no program of the suite
+// takes) switches it here, as the PC's keyboard handler switched Caps Lock
+// without the program seeing the key; the backend shows the state where
+// the 80x25 screen is not touched. While the backend cannot show the
+// screen (a window too small), keys are dropped: the user cannot see what
+// they would do.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/key.h"
@@ -24,15 +33,27 @@ class Keyboard {
   std::optional<Key> Typed();
   void DiscardTypeAhead();
 
+  // Runs `action` once, when the next key is handed to the program (before
+  // the program sees it): what stays on the screen until the user acts.
+  void BeforeNextKey(std::function<void()> action) { beforeNextKey_.push_back(std::move(action)); }
+  // Keys handed to the program so far, so that a caller can tell whether
+  // the user has typed anything since a moment of its own.
+  std::uint64_t KeysHandedOver() const { return handedOver_; }
+
   std::uint8_t Status() const { return status_; }
-  void SetStatus(std::uint8_t status) { status_ = status; }
-  void CapsLockOn() { status_ |= kCapsLockBit; }
+  void SetStatus(std::uint8_t status);
+  void CapsLockOn() { SetStatus(status_ | kCapsLockBit); }
   bool CapsLock() const { return (status_ & kCapsLockBit) != 0; }
 
  private:
   Key Translate(Key k) const;
+  // The key as the program receives it, or none for a key the keyboard
+  // keeps to itself (F12) or drops.
+  std::optional<Key> Take(Key k);
 
   Backend& backend_;
   Display& display_;
   std::uint8_t status_ = 0;
+  std::vector<std::function<void()>> beforeNextKey_;
+  std::uint64_t handedOver_ = 0;
 };

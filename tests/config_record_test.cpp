@@ -41,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
         ConfigCase{"missing file keeps the drive", "<none>", "D", "D", ""},
         ConfigCase{"empty file keeps the drive", "", "D", "D", ""},
         ConfigCase{"empty drive keeps the drive", "\"\",\"MAIL\"\r\n", "D", "D", "MAIL"},
-        ConfigCase{"only the first line counts", "\"B\",\"ONE\"\r\n\"C\",\"TWO\"\r\n", "", "B", "ONE"}));
+        ConfigCase{"only the first line counts", "\"B\",\"ONE\"\r\n\"C\",\"TWO\"\r\n", "", "B", "ONE"},
+        ConfigCase{"a lone CR ends the line", "B,MA\rIL\r\n", "", "B", "MA"}));
 
 TEST(ConfigWrite, WritesTheExactBytes) {
   VirtualMachine vm;

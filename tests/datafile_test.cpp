@@ -140,17 +140,44 @@ TEST_F(DataFileTest, AFullTableOfLongestRecordsRoundTrips) {
   EXPECT_EQ(read, written);
 }
 
-TEST_F(DataFileTest, ReadsNoMoreRecordsThanTheCountSays) {
-  std::string five = " 3 \r\n";
-  for (const char* name : {"ONE", "TWO", "THREE", "FOUR", "FIVE"}) five += RecordLine(Record(name));
-  Put("LIST1", five);
-  RecordTable t;
-  ReadDataFile(disk, "B:LIST1", t);
-  EXPECT_EQ(t.Count(), 3);
-  EXPECT_EQ(t.At(3).lastName, "THREE");
-  WriteDataFile(disk, "B:LIST1", t);
-  EXPECT_EQ(Get("LIST1"),
-            " 3 \r\n" + RecordLine(Record("ONE")) + RecordLine(Record("TWO")) + RecordLine(Record("THREE")));
+// What follows the last record decides whether the file is a mailing list:
+// a save of anything less than the whole file would lose the rest.
+TEST_F(DataFileTest, ReadsExactlyTheCountOfRecordsOfTenFieldsOrRefusesWith57) {
+  auto records = [](std::initializer_list<const char*> names) {
+    std::string out;
+    for (const char* name : names) out += RecordLine(Record(name));
+    return out;
+  };
+  std::string message = " 1 \r\n";
+  for (int n = 1; n <= 42; ++n) message += "DEAR ANN, LINE " + std::to_string(n) + "\r\n";
+  const std::string eleven = "\"A\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"K\"\r\n";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int code;  // 0: read, with `count` records
+    int count;
+  };
+  const Case cases[] = {
+      {"a count of 3 over 5 records", " 3 \r\n" + records({"ONE", "TWO", "THREE", "FOUR", "FIVE"}), 57, 0},
+      {"a count of 1 over 3 records", " 1 \r\n" + records({"ONE", "TWO", "THREE"}), 57, 0},
+      {"a message file", message, 57, 0},
+      {"a record line of eleven fields", " 1 \r\n" + eleven, 57, 0},
+      {"a count of 0 over a record", " 0 \r\n" + records({"ONE"}), 57, 0},
+      {"a count line holding more than the count", " 1 ,\"ONE\"\r\n" + records({"TWO"}), 57, 0},
+      {"text after the last record on its line", " 1 \r\n\"A\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\" X\r\nY", 57, 0},
+      {"empty lines and the end-of-file byte after the records", " 2 \r\n" + records({"ONE", "TWO"}) + "\r\n\r\n\x1A", 0, 2},
+      {"the end-of-file byte after a count of 0", " 0 \r\n\x1A", 0, 0},
+      {"a last record without its line end", " 1 \r\n" + records({"ONE"}).substr(0, 32), 0, 1},
+      {"a record over two lines", " 1 \r\n\"A\",\"\",\"\",\"\",\"\"\r\n\"\",\"\",\"\",\"\",\"Z\"\r\n", 0, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Put("LIST1", c.bytes);
+    RecordTable t;
+    t.SetCount(7);
+    EXPECT_EQ(CodeOf([&] { ReadDataFile(disk, "B:LIST1", t); }), c.code);
+    EXPECT_EQ(t.Count(), c.code == 0 ? c.count : 7) << "the table's count changes only with a whole list";
+  }
 }
 
 TEST_F(DataFileTest, AFileShorterThanItsCountFailsWith62AndKeepsTheOldCount) {
@@ -287,7 +314,7 @@ TEST(DataFileReader, SurvivesRandomAndMangledInput) {
       ASSERT_GE(t.Count(), 0);
       ASSERT_LE(t.Count(), RecordTable::kCapacity);
     } catch (const DosError& e) {
-      ASSERT_TRUE(e.code == 9 || e.code == 13 || e.code == 62) << e.code;
+      ASSERT_TRUE(e.code == 9 || e.code == 13 || e.code == 57 || e.code == 62) << e.code;
     }
   }
   EXPECT_GT(succeeded, 0) << "the mangling should leave some files readable";

@@ -22,7 +22,7 @@ class DiskChecksTest : public ::testing::Test {
   std::vector<std::string> closed;
   Recovery recovery{sm.console, {.drivePrefix = [] { return std::string("B:"); },
                                  .closeAll = [this] { closed.push_back("closeAll"); }}};
-  const Handler entryMain = recovery_tables::EntryMain({.programStart = kStart, .addExisting = kAddExisting});
+  const Handler entryMain = recovery_tables::EntryMain({.programStart = kStart, .filePrompt = kAddExisting});
   const Handler entryWriteTest = recovery_tables::EntryWriteTest(kStart);
   const Handler findMain = recovery_tables::FindMain({.programStart = kStart, .startKeyWait = 2, .filePrompt = 3});
   const Handler findWriteTest = recovery_tables::FindWriteTest(kStart);

@@ -287,7 +287,7 @@ TEST_F(DiskTest, ListingsMatchDosPatternsAndHideWhatDosCannotName) {
 
 TEST(InFile, ReadsLinesToEachKindOfLineEnd) {
   InFile f("ONE\r\nTWO\nA\rB\r\n\r\nLAST", nullptr, "X");
-  for (const char* line : {"ONE", "TWO", "A\rB", "", "LAST"}) EXPECT_EQ(f.ReadLine(), line);
+  for (const char* line : {"ONE", "TWO", "A", "B", "", "LAST"}) EXPECT_EQ(f.ReadLine(), line);
   EXPECT_TRUE(f.AtEnd());
   EXPECT_EQ(CodeOf([&] { f.ReadLine(); }), 62);
 }

@@ -97,6 +97,7 @@ TEST_F(EntryStart, LoadingShowsTheFileAndCountsAndARetryReadsItAgain) {
   EXPECT_TRUE(Reads(3, 57, " 4 ")) << "after the key the whole file is read";
 }
 
+// The reason of the skipped load stands on the start screen until a key.
 TEST_F(EntryStart, AFileTooLongForTheTableIsNotTaken) {
   WriteData("HUGE", List(501));
   Open("HUGE");
@@ -104,6 +105,39 @@ TEST_F(EntryStart, AFileTooLongForTheTableIsNotTaken) {
   EXPECT_FALSE(Contains(Log(), "~X:S=EDATA/"));
   EXPECT_EQ(CountOf(Log(), "~X:S=ENTER/"), 2) << "back at the start screen";
   EXPECT_EQ(ReadData("HUGE"), List(501));
+  EXPECT_TRUE(Reads(21, 29, " SUBSCRIPT OUT OF RANGE "));
+  EXPECT_EQ(At(21, 29).fg, 14);
+  EXPECT_TRUE(Reads(23, 34, "ROUTINE LOADED"));
+
+  vm.machine.commandLog.clear();
+  Open("HUGE");
+  Keys("x");
+  Run();
+  EXPECT_TRUE(Reads(21, 29, std::string(24, ' '))) << "a key takes it away";
+}
+
+// Records typed for such a file would be saved over what it holds.
+TEST_F(EntryStart, AFileThatIsNotAMailingListIsRefusedAndLeftAsItIs) {
+  std::string message = " 1 \r\n";
+  for (int n = 1; n <= 42; ++n) message += "AUTUMN LEAVES, LINE " + std::to_string(n) + "\r\n";
+  const std::string elevenFields = CountLine(1) + Line({"A", "", "", "", "", "", "", "", "", "", "K"});
+  const std::pair<const char*, std::string> files[] = {
+      {"AUTUMN.MSG", message},
+      {"SHORTCNT", CountLine(1) + Numbered(1) + Numbered(2) + Numbered(3)},
+      {"ELEVEN", elevenFields},
+  };
+  for (const auto& [name, bytes] : files) {
+    SCOPED_TRACE(name);
+    vm.machine.commandLog.clear();
+    WriteData(name, bytes);
+    Open(name);
+    EXPECT_EQ(Run(), kStillWaiting);
+    EXPECT_TRUE(vm.backend.EverShown(1, 1, "  DEVICE I/0 ERROR - FILE FORMATION ERROR"));
+    EXPECT_TRUE(vm.backend.EverShown(10, 15, " RETURNING TO THE ROUTINE MENU "));
+    EXPECT_FALSE(Contains(Log(), "~X:S=EDATA/")) << "no records are typed for it";
+    EXPECT_EQ(Log().back(), "~X:S=ENTER/") << "back at the start screen";
+    EXPECT_EQ(ReadData(name), bytes);
+  }
 }
 
 TEST_F(EntryStart, AMissingFileIsNamedAndThePromptComesBack) {
@@ -240,9 +274,47 @@ TEST_P(EntryUnusableNewName, IsReportedBeforeAnythingIsTyped) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, EntryUnusableNewName,
-    ::testing::Values(UnusableName{"BadName", "TOOLONGNAME", 3.0, "ENTER THE FILE NAME AND EXTENSION"},
+    ::testing::Values(UnusableName{"BadName", "TOOLONGNAME", 3.0, "ENTER THE NAME OF YOUR NEW DATA FILE ??"},
                       UnusableName{"Directory", "SUB", 2.0, "ROUTINE LOADED"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The file-name return goes back to the prompt the name was typed at: after
+// a bad new name, the next new name begins a new list.
+TEST_F(EntryStart, ABadNameAtCreateLeadsBackToCreate) {
+  Create("TOOLONGNAME");
+  Answer("FRESH");
+  EXPECT_EQ(Run(), kStillWaiting);
+  EXPECT_TRUE(vm.backend.EverShown(1, 1, " BAD FILE NAME"));
+  EXPECT_FALSE(vm.backend.EverShown(1, 1, "B:FRESH FILE NOT FOUND "));
+  EXPECT_EQ(Log().back(), "~X:S=EDATA/");
+  EXPECT_TRUE(Reads(3, 57, " 1 "));
+
+  // And a bad name at the existing-file prompt still leads back there.
+  Keys("END");
+  Press(keys::kEnter);
+  Keys("L");
+  Open("TOOLONGNAME");
+  EXPECT_EQ(Run(), kStillWaiting);
+  EXPECT_TRUE(Shows(" .....ENTER THE FILE NAME AND EXTENSION..(IF ANY)..?  "));
+}
+
+// A data path that can never be listed fails on the way to the prompt each
+// time: the second time the handler leads back to the start screen, from
+// where "0" returns to the menu.
+TEST_F(EntryStart, AnImpossibleDataPathIsLeftWithAFewKeys) {
+  for (const char* path : {"TOOLONGNAME", "..\\.."}) {
+    SCOPED_TRACE(path);
+    vm.backend.pauses.clear();
+    state.DataPath() = path;
+    Keys("1");
+    Keys("0");
+    EXPECT_EQ(Run(), "KVMENU");
+    EXPECT_TRUE(vm.backend.EverShown(1, 1, " BAD FILE NAME"));
+    EXPECT_TRUE(vm.backend.EverShown(10, 25, " RE-ENTER THE FILE NAMES AS SPECIFIED "));
+    EXPECT_TRUE(vm.backend.EverShown(10, 15, " RETURNING TO THE ROUTINE MENU "));
+    EXPECT_EQ(vm.backend.pauses, (std::vector<double>{3, 2})) << "once to the prompt, then out";
+  }
+}
 
 TEST_F(EntryStart, AWriteProtectedDiskOpensTheWriteTestDialog) {
   vm.machine.disk.Faults().Add(Fault{DeviceOp::kCreate, 70, 0, 1, "ZYX"});

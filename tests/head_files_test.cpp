@@ -236,6 +236,7 @@ TEST(HeadFailures, EachRowAHeaderFileCanMeet) {
       case FailureCase::kPrompt:
         EXPECT_EQ(CountOf(r.Log(), c.save ? "~X:S=SAVEP/" : "~X:S=LOADP/"), 3) << "the screen drawn anew";
         EXPECT_EQ(r.Text(21, 58, 8), std::string(8, ' ')) << "waiting at the name field";
+        EXPECT_EQ(r.Text(18, 20, static_cast<int>(c.message.size())), c.message) << "the reason stands again";
         break;
       case FailureCase::kMenu:
         EXPECT_TRUE(r.BarOn(9));

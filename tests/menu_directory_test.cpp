@@ -161,6 +161,11 @@ TEST_F(Directories, DriveFailureShowsTheDriveBoxAndKeepsTheHeldName) {
   Run();
   EXPECT_TRUE(Contains(Log(), "~X:S=DIR02,(19,61),(23,80),(10,25)/"));
   EXPECT_TRUE(fs::is_directory(vm.File("B", "LATER")));
+  bool both = false;
+  for (const Stop& s : vm.backend.stops)
+    both |= s.Text(18, 10, 42) == "CORRECT DRIVE PROBLEM - RETURN TO PROCEED." &&
+            s.Text(17, 20, 23) == "B: DISK DRIVE NOT READY";
+  EXPECT_TRUE(both) << "the reason and the instruction stand together while the box waits";
 }
 
 TEST_F(Directories, WayBackWithNLeavesTheConfigAlone) {
@@ -185,7 +190,7 @@ TEST_F(Directories, WayBackWithYStoresTheDefault) {
 }
 
 // The record could not be written: what CONFIG.DRV still holds is read
-// back and is in force, and nothing is said.
+// back and is in force, and the menu's bottom line says so.
 TEST_F(Directories, WayBackWhenTheRecordCannotBeWritten) {
   vm.WriteFile(vm.home() / "CONFIG.DRV", "\"A\",\"OLD\"\r\n");
   vm.machine.disk.Faults().Add(Fault{DeviceOp::kOpenWrite, 70, 0, 1, "CONFIG"});
@@ -200,6 +205,8 @@ TEST_F(Directories, WayBackWhenTheRecordCannotBeWritten) {
   EXPECT_TRUE(vm.backend.tones.empty());
   EXPECT_TRUE(vm.backend.pauses.empty());
   EXPECT_EQ(vm.machine.display.At(10, 6).bg, 15) << "straight on to the main menu";
+  EXPECT_TRUE(Shows(" CONFIG.DRV COULD NOT BE WRITTEN - THE DEFAULT IS NOT STORED ")) << vm.machine.display.Dump();
+  EXPECT_EQ(vm.machine.display.RowText(25).find("CONFIG.DRV"), 11u) << "centred on the bottom line";
 }
 
 TEST_F(Directories, FileListingRepeatsOnEnterAndLeavesWithZero) {

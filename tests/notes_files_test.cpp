@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/dos_error.h"
+#include "platform/resident_state.h"
 #include "tests/notes_fixture.h"
 
 namespace {
@@ -158,6 +159,19 @@ TEST_F(Notes, LinesAfterTheFortyThirdAreNeverRead) {
   EXPECT_EQ(TonesOf(37, 50), 0);
 }
 
+// A CR kept inside a value would stop the next hand-over.
+TEST_F(Notes, ALoneCrEndsAMessageLineAndTheMessagesCrossTheHandOver) {
+  WriteMsg("CR.MSG", " 1 \r\nHELLO\rANN\r\n" + FileOfLines(42).substr(5));
+  Choose(kLoadItem).Type("CR\r");
+  EXPECT_EQ(Play(), kStillWaiting);
+  EXPECT_EQ(state.CardMessage(1), "HELLO");
+  EXPECT_EQ(state.CardMessage(2), "ANN");
+  EXPECT_EQ(state.CardMessage(3), "FILE CARD 1");
+  EXPECT_EQ(TonesOf(37, 50), 0);
+  const ResidentState crossed = ParseResident(SerializeResident(machine.Capture()));
+  EXPECT_EQ(crossed.common, machine.common);
+}
+
 TEST_F(Notes, DriveProbeFailureShowsNotReadyAndReturnsToTheMenu) {
   machine.disk.Faults().Add(Failing(DeviceOp::kCreate, dos::kWriteProtected));
   Choose(kLoadItem);
@@ -240,10 +254,46 @@ TEST(NotesFailures, EachRowAMessageFileCanMeet) {
     if (c.backToPrompt) {
       EXPECT_EQ(CountOf(r.Log(), c.save ? "~X:S=SAVE/" : "~X:S=LOAD/"), 3) << "the screen drawn anew";
       EXPECT_EQ(r.Text(21, 58, 8), std::string(8, ' ')) << "waiting at the name field";
+      EXPECT_EQ(r.Text(18, 20, static_cast<int>(c.message.size())), c.message) << "the reason stands again";
     } else {
       EXPECT_TRUE(r.BarOn(9)) << "back at the menu";
     }
   }
+}
+
+// Back at the prompt, the load screen is drawn anew; the reason stands over
+// it in the handler's colours until the user types in the name field.
+TEST_F(Notes, TheReasonStandsAtThePromptUntilTheFirstKey) {
+  const std::string reason = " INPUT PAST END - FILE FORMATION ERROR";
+  const int length = static_cast<int>(reason.size());
+  Choose(kLoadItem).Type("INTAL\rG");
+  EXPECT_EQ(Play(), kStillWaiting);
+  ASSERT_GE(backend.stops.size(), 2u);
+  const Stop& waiting = backend.stops[backend.stops.size() - 2];  // the wait for the G
+  EXPECT_EQ(waiting.Text(21, 10, 43), "ENTER THE NAME OF THE FILE TO BE LOADED....") << "the prompt drawn anew";
+  EXPECT_EQ(waiting.Text(18, 20, length), reason);
+  EXPECT_EQ(waiting.At(18, 20).fg, 14);
+  EXPECT_EQ(waiting.At(18, 20).bg, 0);
+
+  EXPECT_EQ(Text(21, 58, 8), "G.......");
+  EXPECT_EQ(Text(18, 20, length), std::string(static_cast<std::size_t>(length), ' '))
+      << "the first key takes it away: the listing window's last row is blank again";
+  EXPECT_EQ(machine.display.Row(), 21) << "the cursor stays in the name field";
+  EXPECT_EQ(machine.display.Col(), 59);
+}
+
+// A listing that fails every time would bring the load screen back for
+// ever: the second time round the reason stands for 2 seconds and the menu
+// follows.
+TEST_F(Notes, AListingThatAlwaysFailsLeadsBackToTheMenu) {
+  machine.disk.Faults().Add(Fault{DeviceOp::kList, dos::kPathNotFound, 0, 1000, {}});
+  Choose(kLoadItem);
+  EXPECT_EQ(Play(), kStillWaiting);
+  EXPECT_EQ(CountOf(Log(), "~X:S=LOAD/"), 4) << "load screen, failure, load screen again, failure";
+  EXPECT_EQ(TonesOf(37, 50), 2);
+  ASSERT_EQ(backend.pauses, std::vector<double>{2});
+  EXPECT_EQ(PauseStop(0).Text(18, 20, 16), " PATH NOT FOUND ");
+  EXPECT_TRUE(BarOn(9)) << "waiting at the menu";
 }
 
 TEST_F(Notes, FullDiskWhileSavingKeepsTheOldFileWhole) {

@@ -13,6 +13,7 @@ TEST(Outside, HelpExplainsTheMenuKeysAndHandsBack) {
   vm.backend.Press(keys::kEsc);
   EXPECT_EQ(RunHelp(vm.machine), "KVMENU");
   EXPECT_TRUE(Shows(vm.machine.display, "Alt+P   directory tools"));
+  EXPECT_TRUE(Shows(vm.machine.display, "F12    Caps Lock on or off"));
 }
 
 }  // namespace

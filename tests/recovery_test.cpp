@@ -127,7 +127,7 @@ void Check(const Handler& handler, int toneTicks, const Case& c) {
 using Texts = std::vector<std::pair<int, std::string>>;
 
 TEST(RecoveryTables, EntryMain) {
-  const Handler h = recovery_tables::EntryMain({.programStart = kStart, .addExisting = kAddExisting});
+  const Handler h = recovery_tables::EntryMain({.programStart = kStart, .filePrompt = kAddExisting});
   std::vector<Case> cases;
   for (const auto& [code, text] : Texts{{7, " OUT OF MEMORY "},
                                         {10, " DUPLICATE DEFINITION "},
@@ -400,9 +400,11 @@ TEST(RecoveryTables, MenuDirectory) {
   }
   cases.push_back({.code = 17, .shown = {{18, 20, " CAN'T CONTINUE "}}, .pauses = {3}, .commands = {makeBox},
                    .hooks = {"emptyHeldDirectory"}, .goes = Goes::kResume, .place = kDirScreen});
-  // The drive box's line at 18,10 covers the failure text before the wait.
-  for (int code : {70, 71, 72}) {
-    cases.push_back({.code = code, .keys = "x", .shown = {{18, 10, "CORRECT DRIVE PROBLEM - RETURN TO PROCEED."}},
+  // The drive box's line takes row 18 from column 10; the reason stands one
+  // row up, and both stand while the box waits for its key.
+  for (const auto& [code, text] : Texts{{70, " DISK WRITE PROTECTED"}, {71, "B: DISK DRIVE NOT READY"}, {72, " BAD DISK"}}) {
+    cases.push_back({.code = code, .keys = "x",
+                     .shown = {{17, 20, text}, {18, 10, "CORRECT DRIVE PROBLEM - RETURN TO PROCEED."}},
                      .commands = {dir, "~X:S=DIR02,(19,61),(23,80),(10,25)/"}, .goes = Goes::kResume,
                      .place = kDirScreen});
   }
@@ -435,7 +437,7 @@ class RecoveryTest : public ::testing::Test {
   SnapshotMachine sm;
   Program program;
   Recovery recovery{sm.console, program.Context()};
-  const Handler entry = recovery_tables::EntryMain({.programStart = kStart, .addExisting = kAddExisting});
+  const Handler entry = recovery_tables::EntryMain({.programStart = kStart, .filePrompt = kAddExisting});
 };
 
 TEST_F(RecoveryTest, WithoutAHandlerTheFailureTravelsOn) {
@@ -488,6 +490,81 @@ TEST_F(RecoveryTest, ClearCoversTheWholeScreenAfterAFailedListing) {
   FailOnce(recovery, dos::kOutOfMemory);
   EXPECT_EQ(sm.machine.display.Text(25, 1, 10), std::string(10, ' '));
   EXPECT_EQ(sm.machine.display.WindowBottom(), kScreenRows);
+}
+
+// A reason kept by a "back to the prompt" row comes back once, where it
+// stood and in its colours, over whatever the prompt drew, and goes with
+// the next key; the cursor and colours of the prompt are left alone.
+TEST_F(RecoveryTest, AKeptReasonStandsOverThePromptUntilTheNextKey) {
+  const Handler load = recovery_tables::NotesLoad({.programStart = kStart, .loadScreen = kLoad, .saveScreen = kSave});
+  recovery.Install(&load);
+  EXPECT_EQ(FailOnce(recovery, dos::kInputPastEnd).place, kLoad);
+  sm.console.Color(7, 0);
+  sm.console.Cls();
+  sm.console.At(18, 1, std::string(80, '-'));
+  sm.console.Color(0, 15);
+  sm.console.Locate(21, 58);
+
+  recovery.ShowPendingReason();
+  const std::string reason = " INPUT PAST END - FILE FORMATION ERROR";
+  EXPECT_EQ(sm.machine.display.Text(18, 20, static_cast<int>(reason.size())), reason);
+  EXPECT_EQ(sm.machine.display.At(18, 20).fg, 14);
+  EXPECT_EQ(sm.machine.display.Row(), 21);
+  EXPECT_EQ(sm.machine.display.Col(), 58);
+  EXPECT_EQ(sm.machine.display.Fg(), 0);
+
+  recovery.ShowPendingReason();  // once only
+  sm.backend.Type("A");
+  sm.machine.keyboard.Wait();
+  EXPECT_EQ(sm.machine.display.RowText(18), std::string(80, '-'));
+}
+
+TEST_F(RecoveryTest, OnlyEndingsThatKeepTheReasonLeaveOneAndAFailureOrAKeyForgetsIt) {
+  recovery.Install(&entry);
+  FailOnce(recovery, dos::kSubscriptOutOfRange);  // skipped, the reason kept
+  FailOnce(recovery, dos::kOutOfMemory);          // the routine menu: nothing kept
+  sm.console.Cls();
+  recovery.ShowPendingReason({21, 29});
+  EXPECT_EQ(sm.machine.display.RowText(21), std::string(80, ' '));
+
+  FailOnce(recovery, dos::kSubscriptOutOfRange);
+  sm.backend.Type("A");
+  sm.machine.keyboard.Wait();  // the user went on elsewhere first
+  recovery.ShowPendingReason({21, 29});
+  EXPECT_EQ(sm.machine.display.RowText(21), std::string(80, ' '));
+
+  FailOnce(recovery, dos::kSubscriptOutOfRange);
+  sm.console.Cls();
+  recovery.ShowPendingReason({21, 29});
+  EXPECT_EQ(sm.machine.display.Text(21, 29, 24), " SUBSCRIPT OUT OF RANGE ");
+}
+
+// A reason already written over by the program is not "put back" over
+// the newer text when the key comes.
+TEST_F(RecoveryTest, AReasonWrittenOverStaysWrittenOver) {
+  recovery.Install(&entry);
+  FailOnce(recovery, dos::kSubscriptOutOfRange);
+  sm.console.Cls();
+  recovery.ShowPendingReason({21, 29});
+  sm.console.At(21, 29, "NEWER TEXT");
+  sm.backend.Type("A");
+  sm.machine.keyboard.Wait();
+  EXPECT_EQ(sm.machine.display.Text(21, 29, 24), "NEWER TEXT OUT OF RANGE ");
+}
+
+// A failure that comes back at the same step before any key is typed would
+// resume at a prompt that is never reached: the handler's way out follows.
+TEST_F(RecoveryTest, AFailureThatComesStraightBackTakesTheWayOut) {
+  recovery.Install(&entry);
+  EXPECT_EQ(FailOnce(recovery, dos::kBadFileName).place, kAddExisting);
+  EXPECT_EQ(FailOnce(recovery, dos::kBadFileName, kStep + 1).place, kAddExisting) << "another step";
+  EXPECT_EQ(FailOnce(recovery, dos::kBadFileName, kStep + 1).place, kStart) << "straight back";
+  EXPECT_TRUE(sm.backend.EverShown(10, 15, " RETURNING TO THE ROUTINE MENU "));
+
+  EXPECT_EQ(FailOnce(recovery, dos::kBadFileName).place, kAddExisting);
+  sm.backend.Type("Q");
+  sm.machine.keyboard.Wait();
+  EXPECT_EQ(FailOnce(recovery, dos::kBadFileName).place, kAddExisting) << "the user typed in between";
 }
 
 // A typed file name in a message is text: "~X:" in it draws nothing.

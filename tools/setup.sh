@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what building and testing the suite needs on Debian (only what is
-# missing), then builds everything into build/.
+# Installs what building and testing the suite needs on Debian, only what is
+# missing; prints nothing when everything is there. Building is left to the
+# callers (tools/test.sh builds everything, tools/run_demo.sh the programs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -29,7 +30,3 @@ if ((${#missing[@]} > 0)); then
   "${sudo[@]}" apt-get update
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 fi
-
-jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B build
-cmake --build build -j"$jobs"

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <langinfo.h>
 #include <poll.h>
 #include <stdexcept>
@@ -28,6 +29,10 @@ namespace {
 constexpr const char* kSizeRequest = "Please make this window at least 80 columns by 25 rows";
 // xterm's request to resize the window to 25 rows of 80 columns.
 constexpr const char* kResizeRequest = "\033[8;25;80t";
+// The window title (OSC 2), which every common terminal and tmux show
+// outside the cells: "CAPS" while Caps Lock is on, empty when it goes off.
+constexpr const char* kCapsTitle = "\033]2;CAPS\007";
+constexpr const char* kEmptyTitle = "\033]2;\007";
 
 // The glyphs are Unicode; a terminal set up for another character set
 // shows them as well as its locale can, but try UTF-8 first.
@@ -69,7 +74,8 @@ TerminalBackend::TerminalBackend() {
     def_prog_mode();
   }
   if (has_colors() && start_color() == OK) colours_ = COLORS;
-  guard_.SetLeaveSequence(Capability("sgr0") + Capability("op") + Capability("cnorm") + Capability("rmcup"));
+  leaveSequence_ = Capability("sgr0") + Capability("op") + Capability("cnorm") + Capability("rmcup");
+  guard_.SetLeaveSequence(leaveSequence_);
 }
 
 TerminalBackend::~TerminalBackend() {
@@ -77,12 +83,33 @@ TerminalBackend::~TerminalBackend() {
   endwin();
   delscreen(screen_);
   guard_.ScreenClosed();
+  // Leaving the suite: the title no longer stands for anything.
+  if (capsShown_) {
+    std::fputs(kEmptyTitle, stdout);
+    std::fflush(stdout);
+  }
 }
 
 bool TerminalBackend::BigEnough() const { return LINES >= kScreenRows && COLS >= kScreenCols; }
 
+// Written straight to the terminal between two screen updates, so that it
+// never lands inside one of ncurses' sequences.
+void TerminalBackend::ShowTitle() {
+  capsShown_ = capsWanted_;
+  const std::string title = capsShown_ ? kCapsTitle : kEmptyTitle;
+  std::size_t done = 0;
+  while (done < title.size()) {
+    const ssize_t n = ::write(STDOUT_FILENO, title.data() + done, title.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  guard_.SetLeaveSequence(capsShown_ ? leaveSequence_ + kEmptyTitle : leaveSequence_);
+}
+
 void TerminalBackend::Present(const Display& display) {
   if (guard_.TakeResize()) HandleResize();
+  if (capsWanted_ != capsShown_) ShowTitle();
   if (presented_ && display.Version() == version_) return;
   presented_ = true;
   version_ = display.Version();

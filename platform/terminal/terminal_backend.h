@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "platform/backend.h"
 #include "platform/terminal/key_decoder.h"
@@ -28,6 +29,9 @@ class TerminalBackend : public Backend {
   void StartTone(int hz, int ticks, bool plainBeep) override;
   double Now() override;
   void Sleep(double seconds) override;
+  bool ScreenShown() const override { return BigEnough(); }
+  // The window's title says "CAPS" while Caps Lock is on.
+  void ShowCapsLock(bool on) override { capsWanted_ = on; }
 
   // Around an exec of the next program: the screen stays as it is.
   void PrepareForExec();
@@ -35,6 +39,7 @@ class TerminalBackend : public Backend {
 
  private:
   void Paint(bool full);
+  void ShowTitle();
   void PaintSizeRequest();
   bool BigEnough() const;
   void HandleResize();
@@ -59,6 +64,11 @@ class TerminalBackend : public Backend {
   bool paintedValid_ = false;
   int cursorShown_ = -1;
   bool askedToResize_ = false;
+  // The title as the terminal shows it: a program handed over to finds it
+  // as the one before left it, which its restored Caps Lock state tells.
+  bool capsWanted_ = false;
+  bool capsShown_ = false;
+  std::string leaveSequence_;
   int colours_ = 0;
   std::array<std::array<short, 16>, 16> pairs_{};
   int nextPair_ = 1;

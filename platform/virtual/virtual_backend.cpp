@@ -2,20 +2,24 @@
 #include "platform/virtual/virtual_backend.h"
 
 void VirtualBackend::Type(std::string_view text) {
-  for (char c : text) script_.push_back({false, Key::Char(static_cast<std::uint8_t>(c)), 0});
+  for (char c : text) Press(Key::Char(static_cast<std::uint8_t>(c)));
 }
 
-void VirtualBackend::Press(Key key) { script_.push_back({false, key, 0}); }
+void VirtualBackend::Press(Key key) { script_.push_back({.kind = Entry::Kind::kKey, .key = key}); }
 
-void VirtualBackend::Idle(double seconds) { script_.push_back({true, {}, seconds}); }
+void VirtualBackend::Idle(double seconds) { script_.push_back({.kind = Entry::Kind::kIdle, .seconds = seconds}); }
+
+void VirtualBackend::Window(int rows, int cols) {
+  script_.push_back({.kind = Entry::Kind::kWindow, .rows = rows, .cols = cols});
+}
 
 void VirtualBackend::NothingTyped(int looks) {
-  for (int i = 0; i < looks; ++i) script_.push_back({false, {}, 0, true});
+  for (int i = 0; i < looks; ++i) script_.push_back({.kind = Entry::Kind::kQuiet});
 }
 
 std::size_t VirtualBackend::KeysLeft() const {
   std::size_t n = 0;
-  for (const auto& e : script_) n += e.idle || e.quiet ? 0 : 1;
+  for (const auto& e : script_) n += e.kind == Entry::Kind::kKey ? 1 : 0;
   return n;
 }
 
@@ -31,21 +35,32 @@ bool VirtualBackend::EverShown(int row, int col, std::string_view text) const {
   return false;
 }
 
+void VirtualBackend::TakeWindowSizes() {
+  while (!script_.empty() && script_.front().kind == Entry::Kind::kWindow) {
+    rows_ = script_.front().rows;
+    cols_ = script_.front().cols;
+    script_.pop_front();
+  }
+}
+
 std::optional<Key> VirtualBackend::ReadKey(double waitSeconds) {
   // A look that does not wait is no stop: the user is not kept waiting.
   if (waitSeconds <= 0) {
-    if (script_.empty() || script_.front().idle) return std::nullopt;
-    if (script_.front().quiet) {
-      script_.pop_front();
-      return std::nullopt;
-    }
-    Key k = script_.front().key;
+    TakeWindowSizes();
+    if (script_.empty() || script_.front().kind == Entry::Kind::kIdle) return std::nullopt;
+    const Entry e = script_.front();
     script_.pop_front();
-    return k;
+    if (e.kind == Entry::Kind::kQuiet) return std::nullopt;
+    return e.key;
   }
   stops.push_back({false, 0, shown_});
-  while (!script_.empty() && (script_.front().idle || script_.front().quiet)) {
-    now += script_.front().seconds;
+  while (!script_.empty() && script_.front().kind != Entry::Kind::kKey) {
+    const Entry& e = script_.front();
+    now += e.seconds;
+    if (e.kind == Entry::Kind::kWindow) {
+      rows_ = e.rows;
+      cols_ = e.cols;
+    }
     script_.pop_front();
   }
   if (script_.empty()) throw ScriptExhausted();

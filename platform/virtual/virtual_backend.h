@@ -45,6 +45,8 @@ class VirtualBackend : public Backend {
   void Press(Key key);
   // Lets virtual time pass before the next scripted key is read.
   void Idle(double seconds);
+  // The window takes this size before the next scripted key is read.
+  void Window(int rows, int cols);
   // The next `looks` looks for a typed key that do not wait (a print run
   // between its cards) find none; a wait passes over them. Without any
   // script left, such a look finds none either.
@@ -60,6 +62,8 @@ class VirtualBackend : public Backend {
   void StartTone(int hz, int ticks, bool plainBeep) override;
   double Now() override { return now; }
   void Sleep(double seconds) override;
+  bool ScreenShown() const override { return rows_ >= kScreenRows && cols_ >= kScreenCols; }
+  void ShowCapsLock(bool on) override { capsShown.push_back(on); }
 
   // Keys typed ahead, which DiscardKeys drops; counted so a test can show
   // that typed-ahead keys were thrown away.
@@ -73,6 +77,8 @@ class VirtualBackend : public Backend {
   std::vector<ToneEvent> tones;
   std::vector<double> pauses;
   std::vector<Stop> stops;
+  // Every Caps Lock state the machine asked to show, in order.
+  std::vector<bool> capsShown;
 
   // The end of a run counts as a stop: what the user is left looking at.
   void StopHere(const Display& d) { stops.push_back({false, 0, d.Cells()}); }
@@ -82,11 +88,18 @@ class VirtualBackend : public Backend {
 
  private:
   struct Entry {
-    bool idle;
-    Key key;
-    double seconds;
-    bool quiet = false;  // a look without waiting finds no key here
+    // kQuiet: a look without waiting finds no key here.
+    enum class Kind { kKey, kIdle, kWindow, kQuiet } kind;
+    Key key = {};
+    double seconds = 0;
+    int rows = kScreenRows;
+    int cols = kScreenCols;
   };
+  // Window sizes at the front of the script come into force.
+  void TakeWindowSizes();
+
   std::deque<Entry> script_;
   CellGrid shown_{};
+  int rows_ = kScreenRows;
+  int cols_ = kScreenCols;
 };
