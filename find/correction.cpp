@@ -17,6 +17,7 @@ FindProgram::Place FindProgram::CorrectionOptions() {
     con_.At(12, 1, "       1 - DELETE ENTRY");
     con_.At(13, 1, "       2 - CORRECT OR MODIFY ENTRY");
     con_.At(15, 1, " WHICH OPTION DO YOU WANT??  ");
+    recovery_.ShowPendingReason({17, 1});
     const Key key = m_.keyboard.Wait();
     if (key.IsChar('0')) return Place::kSearchMenu;
     if (key.IsChar('1')) {

@@ -77,6 +77,8 @@ FindProgram::Place FindProgram::Start() {
   con_.At(1, 20, " DRIVE " + drivePrefix_ + " IS THE DEFAULT DATA DRIVE ");
   con_.At(24, 34, "ROUTINE LOADED");
   con_.Color(14, 0);
+  // A failure that restarts the program at once is still to be read here.
+  recovery_.ShowPendingReason({22, 30});
   return StartKeyWait();
 }
 

@@ -59,6 +59,7 @@ void FindProgram::ShowRecord(int k) {
   con_.At(20, 10, " L--- TO ADDRESS A POSTCARD WITH THIS RECORD");
   con_.At(22, 10, " D -- TO DELETE THIS RECORD");
   con_.At(23, 10, " C -- TO CORRECT THIS RECORD");
+  recovery_.ShowPendingReason({24, 10});
 }
 
 FindProgram::Shown FindProgram::RecordScreen(int k) {

@@ -1,5 +1,7 @@
 // Choosing the data file and loading it whole into memory: the file phase,
 // the file prompt with the listing of the data directory, and the loading.
+#include <utility>
+
 #include "common/directory_listing.h"
 #include "common/number_format.h"
 #include "datafile/data_file.h"
@@ -36,8 +38,11 @@ FindProgram::Place FindProgram::FilePrompt() {
   con_.PrintLine();
   con_.PrintLine();
   con_.Color(12, 0);
+  // A name that failed is told on the empty row 2 until the next is typed.
+  bool first = true;
   for (;;) {
     con_.Print(" WHAT IS THE NAME AND EXTENSION (IF ANY) OF THE FILE TO BE PRINTED ");
+    if (std::exchange(first, false)) recovery_.ShowPendingReason({2, 1});
     const std::string answer = ReadAnswer(kFileNameWidth);
     if (answer == "Q" || answer == "q") {
       con_.Color(14, 0);

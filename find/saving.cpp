@@ -92,6 +92,7 @@ FindProgram::Place FindProgram::LowMemory() {
     con_.At(15, 22, "SAVE CHANGES TO THE DATA DISK FILE .......S");
     con_.At(17, 22, "ABANDON DATA CHANGES IN MEMORY............N");
     con_.Color(14, 0);
+    recovery_.ShowPendingReason({20, 13});
     for (;;) {
       const Key key = m_.keyboard.Wait();
       if (key.IsLetter('N')) {

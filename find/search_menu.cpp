@@ -54,6 +54,8 @@ void FindProgram::ShowSearchMenu() {
   con_.Color(14, 0);
   m_.keyboard.CapsLockOn();
   recovery_.Install(&mainHandler_);
+  // A write abandoned by the handler comes back here with its reason.
+  recovery_.ShowPendingReason({22, 4});
 }
 
 FindProgram::Place FindProgram::SearchMenu() {

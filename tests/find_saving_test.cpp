@@ -164,6 +164,17 @@ TEST_F(FindSaving, ARewriteThatFailsKeepsTheOldFileAndTheChanges) {
   Keys("0s0s");
   Run();
   EXPECT_EQ(ReadData("LIST1"), TwoDeleted()) << "the second try writes both deletions";
+
+  // A failure no row names would restart the program at once: its error
+  // line stands on the search menu instead, until a key.
+  WriteData("LIST1", List(5));
+  vm.machine.disk.Faults().Add(Fault{DeviceOp::kOpenWrite, 99, 0, 1, "LIST1"});
+  TwoDeletions();
+  Keys("s");
+  Run();
+  EXPECT_TRUE(OnSearchMenu());
+  EXPECT_TRUE(Reads(22, 4, "ERROR  99 IN LINE 40"));
+  EXPECT_TRUE(Reads(20, 35, "  CORRECTED RECORDS HAVE NOT BEEN SAVED. "));
 }
 
 TEST_F(FindSaving, AFailedDeletionWrittenAtOnceCountsAsKeptInMemory) {

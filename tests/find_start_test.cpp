@@ -169,8 +169,47 @@ INSTANTIATE_TEST_SUITE_P(
                     " INPUT PAST END - FILE FORMATION ERROR", 1, 1, 3.0, "PRESS THE SPACE BAR OR 0"},
         // The table has room for 500: the count is refused before any record is read.
         LoadFailure{"CountAbove500", " 501 \r\n", " SUBSCRIPT OUT OF RANGE ", 1, 1, 3.0, "PRESS THE SPACE BAR OR 0"},
-        LoadFailure{"CountNotANumber", "MANY\r\n", " TYPE MISMATCH ", 1, 1, 4.0, "WHAT IS THE NAME AND EXTENSION"}),
+        LoadFailure{"CountNotANumber", "MANY\r\n", " TYPE MISMATCH ", 1, 1, 4.0, "WHAT IS THE NAME AND EXTENSION"},
+        // More records than the count says: not a list to be rewritten.
+        LoadFailure{"MoreThanItsCount", " 1 \r\n\"A\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\nB\r\n",
+                    "  DEVICE I/0 ERROR - FILE FORMATION ERROR", 1, 1, 3.0, "PRESS THE SPACE BAR OR 0"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FindStart, AMissingFileIsToldOnThePromptUntilTheNextNameIsTyped) {
+  Open("NOSUCH");
+  Run();
+  EXPECT_TRUE(Shows("WHAT IS THE NAME AND EXTENSION"));
+  EXPECT_TRUE(Reads(2, 1, "B:NOSUCH FILE NOT FOUND "));
+  EXPECT_EQ(vm.machine.display.Col(), 68) << "the cursor waits in the name field";
+  Open("NOSUCH");
+  Keys("L");
+  Run();
+  EXPECT_TRUE(Reads(2, 1, std::string(24, ' '))) << "the first key takes it away";
+  EXPECT_TRUE(Reads(vm.machine.display.Row(), 68, "L..........."));
+}
+
+// A failure of a kind no row names restarts the program at once; the error
+// line stands on the start screen until a key is pressed.
+TEST_F(FindStart, AFailureWithoutARowIsToldOnTheStartScreen) {
+  WriteData("LIST1", List(1));
+  vm.machine.disk.Faults().Add(Fault{DeviceOp::kOpenRead, 99, 0, 1, "LIST1"});
+  Open("LIST1");
+  Run();
+  EXPECT_TRUE(Reads(1, 20, " DRIVE B: IS THE DEFAULT DATA DRIVE ")) << "the program started again";
+  EXPECT_TRUE(Reads(22, 30, "ERROR  99 IN LINE 20"));
+  EXPECT_TRUE(vm.backend.pauses.empty());
+}
+
+// A data path the listing can never read would fail on every way back to
+// the prompt: the second failure in a row takes the way out instead.
+TEST_F(FindStart, AListingThatKeepsFailingLeadsOutOfThePrompt) {
+  vm.machine.disk.Faults().Add(Fault{DeviceOp::kList, 64, 0, 2, ""});
+  Keys(" 0");
+  EXPECT_EQ(Run(), "KVMENU") << "the start screen's keys lead on from there";
+  EXPECT_TRUE(vm.backend.EverShown(1, 1, " BAD FILE NAME"));
+  EXPECT_TRUE(vm.backend.EverShown(10, 15, " RETURNING TO THE ROUTINE MENU "));
+  EXPECT_EQ(CountOf(Log(), "~X:S=SEARCH/"), 2);
+}
 
 TEST_F(FindStart, TheRoutineMenuReturnWaitsOnTheStartScreenWithoutItsDriveLine) {
   WriteData("LIST1", " 3 \r\n");
