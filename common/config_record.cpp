@@ -46,14 +46,14 @@ void ReadConfigRecord(Disk& disk, std::string& drive, std::string& path) {
   path.clear();
   std::string line;
   try {
-    InFile f = disk.OpenRead(kConfigFile);
+    InFile f = disk.OpenRead(kConfigFile, kMaxConfigBytes);
     if (f.AtEnd()) return;
     line = f.ReadLine();
   } catch (const DosError&) {
     return;
   }
   const ConfigValues v = ParseConfigLine(line);
-  if (v.hasDrive && !v.drive.empty()) drive = v.drive;
+  if (v.hasDrive && v.drive.size() == 1) drive = v.drive;
   if (v.hasPath) path = v.path;
 }
 

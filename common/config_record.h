@@ -2,12 +2,17 @@
 // in the folder the suite is started from.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 #include "platform/disk.h"
 
 inline constexpr const char* kConfigFile = "CONFIG.DRV";
+// The longest CONFIG.DRV read: a drive letter and a DOS path (at most 63
+// characters) with their quotes, the comma, blanks another tool may add
+// and the line end all fit; a longer file is not a configuration record.
+inline constexpr std::size_t kMaxConfigBytes = 128;
 
 struct ConfigValues {
   bool hasDrive = false;
@@ -23,7 +28,9 @@ ConfigValues ParseConfigLine(std::string_view line);
 
 // Sets the drive and path from CONFIG.DRV. The path is emptied first; a
 // missing file or value is no failure: a drive not found leaves `drive` as
-// it was and a path not found leaves `path` empty.
+// it was and a path not found leaves `path` empty. A file longer than
+// kMaxConfigBytes is unreadable, and a drive value of more than one
+// character is no drive letter: neither is found.
 void ReadConfigRecord(Disk& disk, std::string& drive, std::string& path);
 
 // Creates or replaces CONFIG.DRV with "drive","path" CR LF. Failures travel

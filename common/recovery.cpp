@@ -12,6 +12,9 @@ template <class... F>
 struct Overload : F... {
   using F::operator()...;
 };
+// Spelled out for compilers without deduction for aggregates (clang 14).
+template <class... F>
+Overload(F...) -> Overload<F...>;
 
 std::string Ask(const std::function<std::string()>& f) { return f ? f() : std::string(); }
 

@@ -26,7 +26,15 @@ std::string RecordLine(const AddressRecord& record) {
   return line;
 }
 
-DataFileReader::DataFileReader(Disk& disk, std::string_view fullName) : file_(disk.OpenRead(fullName)) {}
+std::size_t MaxDataFileBytes() {
+  AddressRecord longest;
+  for (int i = 1; i <= AddressRecord::kFieldCount; ++i)
+    longest.Field(i).assign(static_cast<std::size_t>(FieldMaxLength(i)), 'X');
+  return CountLine(RecordTable::kCapacity).size() + RecordTable::kCapacity * RecordLine(longest).size();
+}
+
+DataFileReader::DataFileReader(Disk& disk, std::string_view fullName)
+    : file_(disk.OpenRead(fullName, MaxDataFileBytes())) {}
 
 void DataFileReader::CheckNothingFollows() const {
   if (!file_.AtEndOfText()) throw DosError(dos::kDeviceIoError);

@@ -2,6 +2,7 @@
 // line of ten quoted fields a record, all lines ended by CR LF.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,9 @@
 // The bytes of the count line (" 3 " CR LF) and of one record line.
 std::string CountLine(int count);
 std::string RecordLine(const AddressRecord& record);
+// The largest data file: 500 records with every field at its longest. A
+// longer file fails with 57 when it is opened, before it is read.
+std::size_t MaxDataFileBytes();
 
 // A data file being read, one step at a time, for programs that retry a
 // single failed step. A step that fails leaves the file where the step

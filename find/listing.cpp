@@ -29,10 +29,7 @@ FindProgram::Place FindProgram::MatchListing(const Selection& selection) {
 // manager, so that a "~X:" in one is shown and not taken for a command, and
 // a value longer than the form allows (a file from elsewhere) ends at the
 // edge of the screen instead of running over the rows below.
-void FindProgram::ShowValue(const std::string& text) {
-  const auto room = static_cast<std::size_t>(kScreenCols - m_.display.Col() + 1);
-  con_.Text(std::string_view(text).substr(0, room));
-}
+void FindProgram::ShowValue(const std::string& text) { con_.TextAt(m_.display.Row(), m_.display.Col(), text); }
 
 void FindProgram::ShowRecord(int k) {
   const AddressRecord& record = table_.At(k);

@@ -65,6 +65,17 @@ std::string Cleaned(std::string_view field, int width) {
   return out;
 }
 
+std::size_t MaxHeaderFileBytes() {
+  auto longest = [](std::span<const int> widths) {
+    std::size_t size = widths.size() - 1 + kLineEnd.size();
+    for (const int w : widths) size += static_cast<std::size_t>(w) + 2;
+    return size;
+  };
+  return CountLine().size() + longest(HeaderWidths()) + longest(ReplyWidths());
+}
+
+InFile OpenHeaderFile(Disk& disk, std::string_view fullName) { return disk.OpenRead(fullName, MaxHeaderFileBytes()); }
+
 std::string CountLine() { return NumberItem(1) + std::string(kLineEnd); }
 
 std::string FieldsLine(std::span<const std::string> values, std::span<const int> widths) {

@@ -34,6 +34,12 @@ std::span<const int> ReplyWidths();
 // comes back from its file exactly.
 std::string Cleaned(std::string_view field, int width);
 
+// The largest header file: the count line and both lines with every field
+// at its width, even in double quotes. A longer file fails with 57 when it
+// is opened, before it is read.
+std::size_t MaxHeaderFileBytes();
+InFile OpenHeaderFile(Disk& disk, std::string_view fullName);
+
 // " 1 " and the line end.
 std::string CountLine();
 // The fields joined by single commas, each cleaned to its width, and the

@@ -26,7 +26,7 @@ constexpr int kCloseWriteStep = 214;
 // that fails part way keeps what came before the failure.
 void HeadProgram::ReadHeaderFile(const std::string& name) {
   using namespace header_file;
-  recovery_.Step(kOpenReadStep, [&] { open_.in = m_.disk.OpenRead(files_.FullName(name)); });
+  recovery_.Step(kOpenReadStep, [&] { open_.in = OpenHeaderFile(m_.disk, files_.FullName(name)); });
   recovery_.Step(kReadCountStep, [&] { ReadCountLine(*open_.in); });
   recovery_.Step(kReadHeaderStep, [&] {
     std::array<std::string, kHeaderFields> header;

@@ -57,7 +57,7 @@ void ExportList(const std::string& list, const std::string& output, const Export
       throw RefusedInput("cannot write " + output + ": the folder does not exist");
     }
     try {
-      OutFile file(target, nullptr, output);
+      OutFile file = OutFile::AtHostPath(target, nullptr, output);
       file.Write(csv);
       file.Close();
     } catch (const DosError& e) {

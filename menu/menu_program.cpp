@@ -30,6 +30,9 @@ const BarMenu kMainMenu{
 const char* const kItemProgram[] = {"KVNOTES", "KVHEAD", "KVSIDE1", "KVSIDE2", "KVENTRY", "KVFIND", ""};
 
 constexpr const char* kHandOverPanel = "~X:S=006,(1,1),(6,51),(12,15)/";
+// Room for the data path in the status box and in the drive problem box.
+constexpr int kStatusPathWidth = 28;
+constexpr int kProblemPathWidth = 32;
 
 }  // namespace
 
@@ -135,7 +138,7 @@ bool MenuProgram::DriveProbe() {
 void MenuProgram::DriveProblem() {
   con_.Print("~X:S=004,(9,1),(21,51),(11,15)/");
   con_.Color(0, 15);
-  con_.TextAt(14, 32, drivePrefix_ + "\\" + directoryPrefix_);
+  con_.TextAt(14, 32, drivePrefix_ + "\\" + directoryPrefix_, kProblemPathWidth);
   con_.Color(15, 0);
   while (m_.keyboard.Wait() != keys::kEnter) {
   }
@@ -183,7 +186,7 @@ MenuProgram::Place MenuProgram::DriveQuestion() {
 
 void MenuProgram::WriteStatus() {
   con_.Color(4, 15);
-  con_.TextAt(16, 49, drivePrefix_ + "\\" + directoryPrefix_);
+  con_.TextAt(16, 49, drivePrefix_ + "\\" + directoryPrefix_, kStatusPathWidth);
   con_.TextAt(20, 46, state_.CardMessageFlag());
   con_.TextAt(20, 58, state_.ReplyMessageFlag());
   con_.TextAt(20, 69, state_.PermitStampFlag());

@@ -7,6 +7,7 @@
 #include "common/number_format.h"
 #include "common/recovery_tables.h"
 #include "common/startup.h"
+#include "notes/message_file.h"
 
 namespace {
 
@@ -27,10 +28,10 @@ const BarMenu kMessageMenu{
 constexpr const char* kMenuScreen = "~X:S=POSTMENU/";
 constexpr const char* kMessageScreen = "~X:S=MESSAGE/";
 
-constexpr int kLines = 21;
+constexpr int kLines = kMessageLines;
 constexpr int kLineColumn = 21;
 
-int LineWidth(int n) { return n == 1 ? 28 : 55; }
+int LineWidth(int n) { return MessageLineWidth(n); }
 int LineRow(int n) { return n + 2; }
 
 // Step numbers shown in the error line: one block per file operation, one
@@ -150,15 +151,12 @@ void NotesProgram::ClearMessage(Message which) {
 }
 
 void NotesProgram::WriteLines(Message which) {
-  for (int n = 1; n <= kLines; ++n) Show(LineRow(n), kLineColumn, Line(which, n));
+  for (int n = 1; n <= kLines; ++n) con_.TextAt(LineRow(n), kLineColumn, Line(which, n), LineWidth(n));
 }
 
 void NotesProgram::ShowFilesHeading() { Show(2, 3, address_ + " MSG FILES"); }
 
-void NotesProgram::Show(int row, int col, const std::string& text) {
-  m_.display.Locate(row, col);
-  m_.display.Write(text);
-}
+void NotesProgram::Show(int row, int col, const std::string& text) { con_.TextAt(row, col, text); }
 
 NotesProgram::Place NotesProgram::EditingPass(Message which) {
   const std::string title = which == Message::kCard ? "CARD MESSAGE" : "REPLY MESSAGE";
@@ -204,7 +202,7 @@ NotesProgram::Place NotesProgram::EditingPass(Message which) {
       } else if (key == keys::kAltH) {
         periods(n);
         ShowHelpUntilEsc(con_, "~X:B+#1/");
-        Show(LineRow(n), kLineColumn, Line(which, n));
+        con_.TextAt(LineRow(n), kLineColumn, Line(which, n), LineWidth(n));
       }
     }
     if (restart) continue;
@@ -224,14 +222,14 @@ NotesProgram::Place NotesProgram::EditingPass(Message which) {
 // ---------------------------------------------------------------- files
 
 void NotesProgram::ReadMessageFile(const std::string& name) {
-  recovery_.Step(kOpenReadStep, [&] { open_.in = m_.disk.OpenRead(files_.FullName(name)); });
+  recovery_.Step(kOpenReadStep, [&] { open_.in = OpenMessageFile(m_.disk, files_.FullName(name)); });
   // The count line is read as a number and not used: both messages always
   // follow it whole.
   recovery_.Step(kReadCountStep, [&] { open_.in->ReadNumber(); });
   for (int i = 0; i < 2 * kLines; ++i) {
     const Message which = i < kLines ? Message::kCard : Message::kReply;
     const int n = i % kLines + 1;
-    recovery_.Step(kReadLineStep + i, [&] { Line(which, n) = open_.in->ReadLine(); });
+    recovery_.Step(kReadLineStep + i, [&] { Line(which, n) = ReadMessageLine(*open_.in, n); });
   }
 }
 

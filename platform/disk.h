@@ -11,6 +11,8 @@
 
 #include "platform/faults.h"
 
+class HostDir;
+
 struct DirEntry {
   std::string name;  // DOS form, upper case as created: "LIST1", "INTAL.MSG"
   bool directory = false;
@@ -54,9 +56,12 @@ class InFile {
 // before Close leaves the old file whole.
 class OutFile {
  public:
-  // `durable` syncs the file and its folder at Close; an empty probe file
-  // holds nothing worth the wait.
-  OutFile(std::filesystem::path target, FaultPlan* faults, std::string name, bool durable = true);
+  // The file `hostName` in `folder`. `durable` syncs the file and its
+  // folder at Close; an empty probe file holds nothing worth the wait.
+  OutFile(HostDir folder, std::string hostName, FaultPlan* faults, std::string name, bool durable = true);
+  // A file a tool was given by its host path, outside any drive: its folder
+  // is taken as named, links and all, and the save is the same.
+  static OutFile AtHostPath(const std::filesystem::path& target, FaultPlan* faults, std::string name);
   OutFile(OutFile&&) noexcept;
   OutFile& operator=(OutFile&&) noexcept;
   ~OutFile();  // without Close the temporary file is removed
@@ -70,6 +75,10 @@ class OutFile {
 
 class Disk {
  public:
+  // For a reader that names no limit of its own; every format of the suite
+  // holds far less.
+  static constexpr std::size_t kReadLimit = 1 << 20;
+
   // `home` is where the suite was started: CONFIG.DRV, LPT1.PRN and one
   // folder per drive letter live there.
   explicit Disk(std::filesystem::path home);
@@ -80,7 +89,10 @@ class Disk {
   // drive B, which is its root), or "CONFIG.DRV" (no drive: the home folder).
   void CreateEmpty(std::string_view path);
   void Delete(std::string_view path);
-  InFile OpenRead(std::string_view path);
+  // The whole file, which must hold at most `maxBytes`: a longer one fails
+  // with 57 (a file formation error) before more than that is read, so no
+  // file makes a reader allocate more than its format can hold.
+  InFile OpenRead(std::string_view path, std::size_t maxBytes = kReadLimit);
   OutFile OpenWrite(std::string_view path);
   void MakeDir(std::string_view path);
   void RemoveDir(std::string_view path);

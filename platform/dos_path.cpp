@@ -16,6 +16,17 @@ bool Refused(unsigned char c, bool wildcards) {
   return kRefused.find(static_cast<char>(c)) != std::string_view::npos;
 }
 
+// Names DOS keeps for its devices, with any extension: opening one reaches
+// the device (PRN prints, CON waits for the keyboard), never a file, so a
+// file can never have such a name.
+bool DeviceName(std::string_view upperBase) {
+  static constexpr std::string_view kDevices[] = {"CON",  "PRN",  "AUX",  "NUL",  "COM1",  "COM2", "COM3",
+                                                  "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$"};
+  for (std::string_view d : kDevices)
+    if (upperBase == d) return true;
+  return false;
+}
+
 // The 11 characters of the 8+3 fields, blank-padded, with "*" expanded.
 std::array<char, 11> Fields(std::string_view upperName) {
   std::array<char, 11> out;
@@ -60,6 +71,7 @@ std::optional<std::string> NormalizeDosName(std::string_view name, bool wildcard
     if (c != '.' && Refused(static_cast<unsigned char>(c), wildcards)) return std::nullopt;
   }
   std::string out = UpperAscii(base);
+  if (!wildcards && DeviceName(out)) return std::nullopt;
   if (!ext.empty()) out += "." + UpperAscii(ext);
   return out;
 }

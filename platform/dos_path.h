@@ -14,7 +14,9 @@ std::string UpperAscii(std::string_view text);
 // The upper-case form of an 8.3 name ("list1" -> "LIST1", "a.msg" ->
 // "A.MSG", "LIST1." -> "LIST1"); nullopt for a name DOS refuses: empty,
 // more than 8 characters before the dot or 3 after, a second dot, a blank,
-// a control character, or one of " * ? < > | + = ; , [ ] / \ :.
+// a control character, one of " * ? < > | + = ; , [ ] / \ :, or a name DOS
+// keeps for a device (CON, PRN, AUX, NUL, COM1-4, LPT1-3, CLOCK$, with any
+// extension).
 // With `wildcards` the characters * and ? are allowed.
 std::optional<std::string> NormalizeDosName(std::string_view name, bool wildcards = false);
 

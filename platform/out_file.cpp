@@ -5,75 +5,69 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <random>
+#include <optional>
 
 #include "platform/disk.h"
 #include "platform/dos_error.h"
+#include "platform/host_dir.h"
 #include "platform/host_error.h"
+#include "platform/temp_file.h"
 
 namespace {
 
-// A name no DOS lookup or listing can show: it starts with a dot.
-std::filesystem::path TemporaryName(const std::filesystem::path& folder) {
-  static std::mt19937 random{std::random_device{}()};
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  std::string name = ".kvtmp-";
-  for (int i = 0; i < 6; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
-  return folder / name;
-}
-
 // Makes the rename itself survive a crash; a folder that cannot be synced
 // (some file systems refuse) loses nothing that was not already at risk.
-void SyncFolder(const std::filesystem::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+void SyncFolder(const HostDir& folder) {
+  const HostFd fd(::openat(folder.Fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd) ::fsync(fd.Get());
 }
 
 }  // namespace
 
 struct OutFile::Impl {
-  std::filesystem::path target;
-  std::filesystem::path temp;
+  std::optional<HostDir> folder;
+  std::string target;  // host name in `folder`
+  std::string temp;    // host name of the temporary; empty once it is gone
+  HostFd fd;           // the temporary, holding its lock until the rename
   FaultPlan* faults = nullptr;
   std::string name;
-  int fd = -1;
   off_t size = 0;
   bool committed = false;
   bool durable = true;
-  // Set when the temporary can no longer be trusted (its sync or close
-  // failed); every later call fails with this code.
+  // Set when the temporary can no longer be trusted (its sync failed);
+  // every later call fails with this code.
   int broken = 0;
 
+  // Removed while still locked, so that no sweep of another save can take
+  // it for abandoned in between.
   void Discard() {
-    if (fd >= 0) ::close(fd);
-    fd = -1;
-    if (!temp.empty()) ::unlink(temp.c_str());
+    if (!temp.empty()) ::unlinkat(folder->Fd(), temp.c_str(), 0);
     temp.clear();
+    fd = HostFd();
   }
   ~Impl() {
     if (!committed) Discard();
   }
 };
 
-OutFile::OutFile(std::filesystem::path target, FaultPlan* faults, std::string name, bool durable)
+OutFile::OutFile(HostDir folder, std::string hostName, FaultPlan* faults, std::string name, bool durable)
     : impl_(std::make_unique<Impl>()) {
   impl_->durable = durable;
-  impl_->target = std::move(target);
+  impl_->target = std::move(hostName);
   impl_->faults = faults;
   impl_->name = std::move(name);
-  const auto folder = impl_->target.parent_path();
-  for (int attempt = 0;; ++attempt) {
-    auto temp = TemporaryName(folder);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      impl_->fd = fd;
-      impl_->temp = std::move(temp);
-      return;
-    }
-    if (errno != EEXIST || attempt >= 100) ThrowHostError(errno, HostAction::kWrite);
-  }
+  // Every save tidies its folder of the temporaries of saves that were
+  // killed, so none of them outlives the next save there.
+  RemoveAbandonedTemporaries(folder);
+  OwnedTemp temp = CreateOwnedTemporary(folder);
+  impl_->fd = std::move(temp.fd);
+  impl_->temp = std::move(temp.name);
+  impl_->folder.emplace(std::move(folder));
+}
+
+OutFile OutFile::AtHostPath(const std::filesystem::path& target, FaultPlan* faults, std::string name) {
+  const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+  return OutFile(HostDir::OpenRoot(folder, dos::kPathNotFound), target.filename().string(), faults, std::move(name));
 }
 
 OutFile::OutFile(OutFile&&) noexcept = default;
@@ -86,7 +80,7 @@ void OutFile::Write(std::string_view bytes) {
   if (impl_->broken) throw DosError(impl_->broken);
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = ::write(impl_->fd, bytes.data() + done, bytes.size() - done);
+    const ssize_t n = ::write(impl_->fd.Get(), bytes.data() + done, bytes.size() - done);
     if (n > 0) {
       done += static_cast<std::size_t>(n);
       continue;
@@ -95,7 +89,7 @@ void OutFile::Write(std::string_view bytes) {
     const int e = n < 0 ? errno : ENOSPC;
     // Take back what part of this call reached the file, so that a retried
     // Write does not repeat it.
-    if (::ftruncate(impl_->fd, impl_->size) != 0 || ::lseek(impl_->fd, impl_->size, SEEK_SET) < 0) {
+    if (::ftruncate(impl_->fd.Get(), impl_->size) != 0 || ::lseek(impl_->fd.Get(), impl_->size, SEEK_SET) < 0) {
       impl_->broken = DosCodeForHostError(e, HostAction::kWrite);
     }
     ThrowHostError(e, HostAction::kWrite);
@@ -107,23 +101,20 @@ void OutFile::Close() {
   if (!impl_ || impl_->committed) return;
   if (impl_->faults) impl_->faults->Check(DeviceOp::kClose, impl_->name);
   if (impl_->broken) throw DosError(impl_->broken);
-  if (impl_->fd >= 0) {
-    // After a failed sync the kernel may have dropped the unwritten pages,
-    // so the temporary is given up rather than renamed on a retry.
-    if (impl_->durable && ::fsync(impl_->fd) != 0) {
-      impl_->broken = DosCodeForHostError(errno, HostAction::kWrite);
-      impl_->Discard();
-      throw DosError(impl_->broken);
-    }
-    const int fd = impl_->fd;
-    impl_->fd = -1;
-    if (::close(fd) != 0) {
-      impl_->broken = DosCodeForHostError(errno, HostAction::kWrite);
-      impl_->Discard();
-      throw DosError(impl_->broken);
-    }
+  // After a failed sync the kernel may have dropped the unwritten pages,
+  // so the temporary is given up rather than renamed on a retry.
+  if (impl_->durable && ::fsync(impl_->fd.Get()) != 0) {
+    impl_->broken = DosCodeForHostError(errno, HostAction::kWrite);
+    impl_->Discard();
+    throw DosError(impl_->broken);
   }
-  if (::rename(impl_->temp.c_str(), impl_->target.c_str()) != 0) ThrowHostError(errno, HostAction::kWrite);
+  // Renamed before it is closed: the lock must hold until the name is gone.
+  const int folder = impl_->folder->Fd();
+  if (::renameat(folder, impl_->temp.c_str(), folder, impl_->target.c_str()) != 0) {
+    ThrowHostError(errno, HostAction::kWrite);
+  }
   impl_->committed = true;
-  if (impl_->durable) SyncFolder(impl_->target.parent_path());
+  impl_->temp.clear();
+  impl_->fd = HostFd();
+  if (impl_->durable) SyncFolder(*impl_->folder);
 }

@@ -123,8 +123,11 @@ std::string SerializeResident(const ResidentState& s) {
   for (const auto& value : s.common) {
     if (value.find_first_of("\r\n") != std::string::npos)
       throw std::invalid_argument("a common value holds a line end");
+    if (value.size() > kMaxCommonValue) throw std::invalid_argument("a common value is too long");
     Line(out, value);
   }
+  if (s.library.size() > kMaxResidentName || s.launchFailure.size() > kMaxResidentName)
+    throw std::invalid_argument("a name is too long");
   Line(out, kMarker);
   Line(out, "library " + Hex(s.library));
   Line(out, "cursor " + std::to_string(s.cursorRow) + " " + std::to_string(s.cursorCol) + " " +
@@ -145,12 +148,36 @@ std::string SerializeResident(const ResidentState& s) {
   return out;
 }
 
+std::size_t MaxResidentBytes() {
+  static const std::size_t size = [] {
+    ResidentState s;
+    for (auto& value : s.common) value.assign(kMaxCommonValue, 'X');
+    s.library.assign(kMaxResidentName, 'X');
+    s.launchFailure.assign(kMaxResidentName, 'X');
+    s.cursorRow = kScreenRows;
+    s.cursorCol = kScreenCols;
+    s.fg = 31;
+    s.bg = 15;
+    s.keyboardStatus = 255;
+    s.buffer1 = s.cells;
+    return SerializeResident(s).size();
+  }();
+  return size;
+}
+
 ResidentState ParseResident(std::string_view bytes) {
+  // Checked first, so that nothing past the most a state can hold is ever
+  // looked at.
+  if (bytes.size() > MaxResidentBytes()) Refuse("longer than any hand-over state");
   Reader in(bytes);
   ResidentState s;
-  for (auto& value : s.common) value = std::string(in.Next());
+  for (auto& value : s.common) {
+    value = std::string(in.Next());
+    if (value.size() > kMaxCommonValue) Refuse("a common value is too long");
+  }
   if (in.Next() != kMarker) Refuse("not a hand-over state of this version");
   s.library = Unhex(in.After("library "));
+  if (s.library.size() > kMaxResidentName) Refuse("a library name is too long");
   const auto cursor = Numbers(in.After("cursor"), {{1, kScreenRows}, {1, kScreenCols}, {0, 1}});
   s.cursorRow = cursor[0];
   s.cursorCol = cursor[1];
@@ -161,6 +188,7 @@ ResidentState ParseResident(std::string_view bytes) {
   s.keyLineHidden = Numbers(in.After("keyline"), {{0, 1}})[0] == 1;
   s.keyboardStatus = static_cast<std::uint8_t>(Numbers(in.After("keyboard"), {{0, 255}})[0]);
   s.launchFailure = Unhex(in.After("launch "));
+  if (s.launchFailure.size() > kMaxResidentName) Refuse("a program name is too long");
   if (in.Next() != "cells") Refuse("expected cells");
   s.cells = ReadGrid(in);
   const std::string_view buffer = in.After("buffer1");

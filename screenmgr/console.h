@@ -2,6 +2,7 @@
 // the screen manager; cursor, colours and the window go to the display.
 #pragma once
 
+#include <algorithm>
 #include <string_view>
 
 #include "platform/machine.h"
@@ -24,9 +25,12 @@ class Console {
   // Variable text (typed names, stored values) goes straight to the
   // display: a value holding "~X:" must show as typed, never draw a screen.
   void Text(std::string_view text) { m_.display.Write(text); }
-  void TextAt(int row, int col, std::string_view text) {
+  // A value in its field: at most `width` characters and never past the
+  // end of the row, however long the value a file or a hand-over gave is.
+  void TextAt(int row, int col, std::string_view text, int width = kScreenCols) {
     m_.display.Locate(row, col);
-    m_.display.Write(text);
+    const int room = std::min(width, kScreenCols - m_.display.Col() + 1);
+    m_.display.Write(text.substr(0, static_cast<std::size_t>(std::max(room, 0))));
   }
   void Locate(int row, int col) { m_.display.Locate(row, col); }
   void Color(int fg) { m_.display.Color(fg); }

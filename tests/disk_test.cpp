@@ -1,6 +1,8 @@
 // The DOS disk over host folders: which host file a DOS name reaches, what
 // is refused, the failure codes, listings, and saves that keep the old file.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,19 +15,12 @@
 #include "platform/dos_path.h"
 #include "platform/host_error.h"
 #include "platform/virtual/virtual_machine.h"
+#include "tests/file_tree.h"
 #include "tests/program_run.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-
-std::set<std::string> Tree(const fs::path& root) {
-  std::set<std::string> out;
-  for (const auto& e : fs::recursive_directory_iterator(root))
-    out.insert(e.path().lexically_relative(root).string());
-  return out;
-}
 
 std::vector<std::string> Names(const std::vector<DirEntry>& entries) {
   std::vector<std::string> out;
@@ -149,27 +144,46 @@ TEST_F(DiskTest, BadNamesAndEscapesAreRefusedAndNothingIsCreated) {
   EXPECT_FALSE(fs::exists("/tmp/ESCAPE1"));
 }
 
-TEST_F(DiskTest, LinksThatLeaveTheDriveAreNotFollowed) {
+// A link is never followed, even one that points inside the drive: whether
+// it stays inside could change between the look and the use.
+TEST_F(DiskTest, LinksAreNeverFollowedAndNeverListed) {
   const fs::path outside = vm.home() / "OUTSIDE";
   vm.WriteFile(outside / "SECRET", "KEEP");
   fs::create_directory_symlink(outside, B("LINKDIR"));
   fs::create_symlink(outside / "SECRET", B("LINKFILE"));
   fs::create_symlink(outside / "NEWFILE", B("DANGLE"));
   Put("REAL", "IN");
-  fs::create_symlink(B("REAL"), B("INSIDE"));
+  fs::create_directories(B("SUB"));
+  fs::create_symlink("REAL", B("INSIDE"));
+  fs::create_directory_symlink("SUB", B("INDIR"));
 
-  EXPECT_EQ(CodeOf([&] { disk.OpenRead("B:\\LINKDIR\\SECRET"); }), 75);
-  EXPECT_EQ(CodeOf([&] { disk.OpenRead("B:\\LINKFILE"); }), 75);
-  EXPECT_EQ(CodeOf([&] { disk.OpenWrite("B:\\LINKFILE").Close(); }), 75);
-  EXPECT_EQ(CodeOf([&] { disk.CreateEmpty("B:\\LINKDIR\\NEW"); }), 75);
-  EXPECT_EQ(CodeOf([&] { disk.CreateEmpty("B:\\DANGLE"); }), 75);
-  EXPECT_EQ(CodeOf([&] { disk.Delete("B:\\LINKDIR\\SECRET"); }), 75);
+  struct Case {
+    const char* what;
+    std::function<void()> op;
+    int code;
+  };
+  const Case cases[] = {
+      {"read through a folder link", [&] { disk.OpenRead("B:\\LINKDIR\\SECRET"); }, 75},
+      {"read a file link", [&] { disk.OpenRead("B:\\LINKFILE"); }, 75},
+      {"read a link inside the drive", [&] { disk.OpenRead("B:INSIDE"); }, 75},
+      {"write over a file link", [&] { disk.OpenWrite("B:\\LINKFILE").Close(); }, 75},
+      {"create through a folder link", [&] { disk.CreateEmpty("B:\\LINKDIR\\NEW"); }, 75},
+      {"create over a dangling link", [&] { disk.CreateEmpty("B:\\DANGLE"); }, 75},
+      {"save through a link inside the drive", [&] { disk.OpenWrite("B:\\INDIR\\X").Close(); }, 75},
+      {"delete through a folder link", [&] { disk.Delete("B:\\LINKDIR\\SECRET"); }, 75},
+      {"delete a link", [&] { disk.Delete("B:INSIDE"); }, 75},
+      {"make a folder over a link", [&] { disk.MakeDir("B:DANGLE"); }, 75},
+      {"make a folder through a link", [&] { disk.MakeDir("B:LINKDIR\\NEW"); }, 75},
+      {"remove a folder link", [&] { disk.RemoveDir("B:INDIR"); }, 75},
+      {"list through a folder link", [&] { disk.List("B:\\LINKDIR\\*.*"); }, 75},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CodeOf(c.op), c.code) << c.what;
   EXPECT_EQ(vm.ReadFile(outside / "SECRET"), "KEEP");
   EXPECT_FALSE(fs::exists(outside / "NEW"));
   EXPECT_FALSE(fs::exists(outside / "NEWFILE"));
-
-  EXPECT_EQ(disk.OpenRead("B:INSIDE").ReadLine(), "IN");
-  EXPECT_EQ(Names(disk.List("B:*.*")), (std::vector<std::string>{"INSIDE", "REAL"}));
+  EXPECT_TRUE(fs::is_symlink(B("INSIDE")));
+  EXPECT_TRUE(fs::is_symlink(B("INDIR")));
+  EXPECT_EQ(Names(disk.List("B:*.*")), (std::vector<std::string>{"REAL", "SUB\\"}));
 }
 
 TEST_F(DiskTest, ExistingNamesAreFoundWhateverTheirCase) {
@@ -421,4 +435,43 @@ TEST_F(DiskTest, DirectoriesAreMadeAndRemovedWhenEmpty) {
   EXPECT_EQ(Names(disk.List("B:\\MAIL\\*.*")), (std::vector<std::string>{"OLD\\"}));
   disk.RemoveDir("b:\\mail\\old");
   EXPECT_EQ(Names(disk.List("B:\\MAIL\\*.*")), (std::vector<std::string>{}));
+}
+
+// What a killed save leaves behind goes at the next save in its folder;
+// the temporary of a save still running (its lock held) stays.
+TEST_F(DiskTest, TemporariesNoSaveHoldsAreRemovedByTheNextSaveInTheirFolder) {
+  Put("LIST1", "OLD");
+  Put(".kvtmp-abandoned1", std::string(4096, 'x'));
+  Put(".kvtmp-x", "");
+  Put(".profile", "NOT OURS");
+  Put("MAIL/.kvtmp-elsewhere", "");
+  Put(".kvtmp-running", "");
+  const int held = ::open(B(".kvtmp-running").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  EXPECT_EQ(Names(disk.List("B:*.*")), (std::vector<std::string>{"LIST1", "MAIL\\"}));
+
+  OutFile f = disk.OpenWrite("B:LIST1");
+  // The save's own temporary is locked too, so a second save meanwhile
+  // leaves it alone.
+  disk.CreateEmpty("B:INTAL");
+  f.Write("NEW");
+  f.Close();
+  EXPECT_EQ(Get("LIST1"), "NEW");
+  EXPECT_EQ(Tree(B("")), (std::set<std::string>{".kvtmp-running", ".profile", "INTAL", "LIST1", "MAIL",
+                                                 "MAIL/.kvtmp-elsewhere"}));
+  ::close(held);
+  disk.CreateEmpty("B:INTAL");
+  EXPECT_EQ(Tree(B("")), (std::set<std::string>{".profile", "INTAL", "LIST1", "MAIL", "MAIL/.kvtmp-elsewhere"}));
+}
+
+// A file longer than its reader takes is refused before it is read: a
+// sparse 3 GB file costs no memory at all.
+TEST_F(DiskTest, AFileLongerThanItsReaderTakesIsAFormationError) {
+  Put("EXACT", std::string(100, 'x'));
+  EXPECT_EQ(disk.OpenRead("B:EXACT", 100).ReadLine(), std::string(100, 'x'));
+  EXPECT_EQ(CodeOf([&] { disk.OpenRead("B:EXACT", 99); }), 57);
+  Put("HUGE", "");
+  fs::resize_file(B("HUGE"), 3ULL << 30);
+  EXPECT_EQ(CodeOf([&] { disk.OpenRead("B:HUGE"); }), 57);
 }

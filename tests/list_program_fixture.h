@@ -12,6 +12,20 @@
 #include "platform/virtual/virtual_machine.h"
 #include "tests/program_run.h"
 
+// KVENTRY and KVFIND switch Caps Lock on, so a letter arrives with its case
+// swapped: a script holds the other case, and the program sees `text` as
+// written.
+inline std::string UnderCapsLock(const std::string& text) {
+  std::string pressed = text;
+  for (char& c : pressed) {
+    if (c >= 'a' && c <= 'z')
+      c = static_cast<char>(c - 32);
+    else if (c >= 'A' && c <= 'Z')
+      c = static_cast<char>(c + 32);
+  }
+  return pressed;
+}
+
 class ListProgramTest : public ::testing::Test {
  public:
   // A record line as the file holds it, fields in file order: last name,
@@ -42,19 +56,7 @@ class ListProgramTest : public ::testing::Test {
     vm.machine.library = "KORVELL";
   }
 
-  // Both programs switch Caps Lock on, so a letter arrives with its case
-  // swapped: the script holds the other case, and the program sees `text`
-  // as written.
-  void Keys(const std::string& text) {
-    std::string pressed = text;
-    for (char& c : pressed) {
-      if (c >= 'a' && c <= 'z')
-        c = static_cast<char>(c - 32);
-      else if (c >= 'A' && c <= 'Z')
-        c = static_cast<char>(c + 32);
-    }
-    vm.backend.Type(pressed);
-  }
+  void Keys(const std::string& text) { vm.backend.Type(UnderCapsLock(text)); }
   void Press(Key k) { vm.backend.Press(k); }
   // An answer typed and ended with Enter.
   void Answer(const std::string& text) { Keys(text + "\r"); }

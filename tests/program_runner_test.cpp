@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/terminal/anonymous_file.h"
 #include "platform/terminal/exec_launcher.h"
 #include "platform/terminal/program_main.h"
 #include "platform/terminal/resident_transfer.h"
@@ -147,6 +148,19 @@ TEST_F(InheritedState, AVariableNamingNoStateIsRefused) {
   const int fd = ::open("/dev/null", O_RDONLY);
   ::setenv(kResidentFdVariable, std::to_string(fd).c_str(), 1);
   EXPECT_THROW(TakeInheritedState(), std::runtime_error) << "an open file that holds no state";
+}
+
+// A device that never ends, or a file far longer than any state, is
+// refused without being read to its end.
+TEST_F(InheritedState, EndlessOrOverlongSourcesAreRefused) {
+  const int zero = ::open("/dev/zero", O_RDONLY);
+  ::setenv(kResidentFdVariable, std::to_string(zero).c_str(), 1);
+  EXPECT_THROW(TakeInheritedState(), std::runtime_error);
+
+  const int big = MakeAnonymousFile("kv-test", false);
+  ASSERT_EQ(::ftruncate(big, 3LL << 30), 0) << "a sparse 3 GB file";
+  ::setenv(kResidentFdVariable, std::to_string(big).c_str(), 1);
+  EXPECT_THROW(TakeInheritedState(), std::runtime_error);
 }
 
 }  // namespace

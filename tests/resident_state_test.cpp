@@ -76,12 +76,33 @@ TEST(ResidentState, CommonValuesComeFirstAsPlainCrLfLines) {
   }
 }
 
-TEST(ResidentState, ALineEndInACommonValueIsRefusedOnWriting) {
-  for (const char* bad : {"A\rB", "A\nB"}) {
+TEST(ResidentState, ALineEndOrAnOverlongValueIsRefusedOnWriting) {
+  for (const std::string& bad : {std::string("A\rB"), std::string("A\nB"), std::string(kMaxCommonValue + 1, 'X')}) {
     ResidentState s;
     s.common[20] = bad;
     EXPECT_THROW(SerializeResident(s), std::invalid_argument);
   }
+  ResidentState s;
+  s.library = "TOOLONGNAME.EXT";
+  EXPECT_THROW(SerializeResident(s), std::invalid_argument);
+}
+
+// Every value at its longest is the largest state there is; it reads back,
+// and a state any longer is refused before it is read.
+TEST(ResidentState, TheLongestStateRoundTripsAndNothingLongerIsRead) {
+  ResidentState s = FullState();
+  for (auto& value : s.common) value.assign(kMaxCommonValue, '\xDB');
+  s.library.assign(kMaxResidentName, 'L');
+  s.launchFailure.assign(kMaxResidentName, 'P');
+  s.bg = 15;
+  const std::string bytes = SerializeResident(s);
+  EXPECT_EQ(bytes.size(), MaxResidentBytes());
+  ExpectSame(ParseResident(bytes), s);
+
+  EXPECT_THROW(ParseResident(bytes + "\r\n"), std::runtime_error);
+  const std::string longValue = SerializeResident(ResidentState{});
+  EXPECT_THROW(ParseResident(std::string(kMaxCommonValue + 1, 'X') + longValue), std::runtime_error);
+  EXPECT_THROW(ParseResident(std::string(64 << 20, 'X')), std::runtime_error);
 }
 
 std::string Replace(std::string s, const std::string& from, const std::string& to) {

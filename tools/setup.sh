@@ -8,12 +8,14 @@ cd "$(dirname "$0")/.."
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 
 missing=()
-for tool in cmake:cmake make:make g++:g++ tmux:tmux; do
+for tool in cmake:cmake make:make g++:g++ tmux:tmux clang++:clang; do
   command -v "${tool%%:*}" >/dev/null 2>&1 || missing+=("${tool#*:}")
 done
 # dpkg-dev and file: the .deb's dependencies are found with dpkg-shlibdeps.
 # cairo, a monospaced font and poppler-utils for kvpreview and its tests.
-for pkg in libncurses-dev libgtest-dev libbenchmark-dev dpkg-dev file libcairo2-dev fonts-dejavu-core poppler-utils; do
+# libclang-rt-dev brings libFuzzer and the sanitizers' runtimes for clang.
+for pkg in libncurses-dev libgtest-dev libbenchmark-dev dpkg-dev file libcairo2-dev fonts-dejavu-core poppler-utils \
+  libclang-rt-dev; do
   installed "$pkg" || missing+=("$pkg")
 done
 

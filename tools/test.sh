@@ -18,3 +18,8 @@ ctest --test-dir build --output-on-failure -j"$jobs"
 cmake -S . -B build-asan -DKV_SANITIZE=ON -DKV_WERROR=ON >/dev/null
 cmake --build build-asan --target kv_tests -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 build-asan/bin/kv_tests --gtest_brief=1
+
+# Every reader of outside bytes under libFuzzer for a short while (9 s a
+# target, under a minute in all); tools/fuzz.sh SECONDS TARGET runs one for
+# as long as wanted.
+bash tools/fuzz.sh 9

@@ -2,6 +2,7 @@
 // kernel or the file system has no memfd, so nothing is left under a name.
 #include "platform/terminal/anonymous_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -33,12 +34,13 @@ int MakeAnonymousFile(const char* name, bool inheritable) {
   return fd;
 }
 
-std::string ReadAllFrom(int fd) {
+std::string ReadAllFrom(int fd, std::size_t limit) {
   std::string out;
   if (::lseek(fd, 0, SEEK_SET) < 0) return out;
   char buf[4096];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
+  while (out.size() <= limit) {
+    const std::size_t want = std::min(sizeof buf, limit + 1 - out.size());
+    const ssize_t n = ::read(fd, buf, want);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     out.append(buf, static_cast<std::size_t>(n));

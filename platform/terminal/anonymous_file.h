@@ -9,7 +9,8 @@
 // keeps it open across exec. Throws std::runtime_error when none can be made.
 int MakeAnonymousFile(const char* name, bool inheritable);
 
-// Whole contents from the start; the offset is left at the end.
-std::string ReadAllFrom(int fd);
+// The contents from the start, but no more than `limit` + 1 bytes, so that
+// a caller can tell a file longer than it takes without reading all of it.
+std::string ReadAllFrom(int fd, std::size_t limit);
 // Replaces the whole contents and rewinds; false on a failed write.
 bool RewriteFile(int fd, std::string_view bytes);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -31,7 +32,14 @@ std::optional<ResidentState> TakeInheritedState() {
   if (!fd) throw std::runtime_error(std::string(kResidentFdVariable) + " is not a descriptor number");
   if (::fcntl(*fd, F_GETFD) < 0)
     throw std::runtime_error(std::string(kResidentFdVariable) + " names no open file");
-  const std::string bytes = ReadAllFrom(*fd);
+  // Only a plain file can be a hand-over state: a device or a pipe could
+  // give bytes for ever or none at all.
+  struct stat st;
+  if (::fstat(*fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(*fd);
+    throw std::runtime_error(std::string(kResidentFdVariable) + " names no plain file");
+  }
+  const std::string bytes = ReadAllFrom(*fd, MaxResidentBytes());
   ::close(*fd);
   return ParseResident(bytes);
 }
