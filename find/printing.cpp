@@ -36,5 +36,9 @@ bool FindProgram::PrintLines(const std::vector<PrinterLine>& lines, int width) {
     RunStep(
         kStepPrint, [&] { m_.printer.Write(bytes); }, &interrupted);
   }
+  // A printer that is a command gets the copy or card now, as one job, so
+  // that its failure is answered here and not lost at the hand-over.
+  RunStep(
+      kStepPrint, [&] { m_.printer.EndJob(); }, &interrupted);
   return interrupted;
 }

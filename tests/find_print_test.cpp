@@ -1,5 +1,8 @@
 // KVFIND's prints from the record screen: the bytes LPT1 receives for a hard
 // copy and for a postcard's address side, and a printer that fails midway.
+#include <fstream>
+#include <iterator>
+
 #include "tests/find_fixture.h"
 
 namespace {
@@ -121,6 +124,23 @@ TEST_F(FindPrint, APrinterOutOfPaperDuringThePostcardAsksAndPrintsTheFailedLineA
   EXPECT_TRUE(Reads(3, 1, "RECORD  2 ")) << "the record comes back to be read";
   EXPECT_TRUE(Reads(9, 10, "STATE---------------IA"));
   EXPECT_EQ(Beeps(), 1);
+}
+
+TEST_F(FindPrint, APrinterCommandGetsTheCardAtOnceAndAFailingOneBringsThePrompt) {
+  const auto spool = vm.home() / "SPOOL";
+  vm.machine.printer.UseCommand({"sh", "-c", "cat >> \"$0\"", spool.string()});
+  OnRecord(2);
+  Keys("l");
+  Run();
+  std::ifstream in(spool, std::ios::binary);
+  const std::string spooled((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(spooled, CardOfDoe()) << "the job reaches the command before any hand-over";
+
+  vm.machine.printer.UseCommand({"false"});
+  OnRecord(2);
+  Keys("l");
+  Run();
+  EXPECT_TRUE(Reads(10, 25, " PRINTER OUT OF PAPER OR NOT READY"));
 }
 
 }  // namespace
