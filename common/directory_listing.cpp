@@ -24,3 +24,18 @@ std::vector<std::string> ListingRows(const std::vector<DirEntry>& entries, std::
   rows.push_back(NumberText(static_cast<long>(freeBytes)) + " Bytes free");
   return rows;
 }
+
+void ShowDataFiles(Console& con, Recovery& recovery, Disk& disk, const std::string& directory, int step) {
+  // Each entry takes 18 columns, four to a line.
+  constexpr std::size_t kEntriesPerLine = 4;
+  std::vector<DirEntry> entries;
+  std::uint64_t free = 0;
+  recovery.Step(step, [&] {
+    entries = disk.List(directory + "*.");
+    free = disk.FreeBytes(directory);
+  });
+  for (const std::string& row : ListingRows(entries, free, kEntriesPerLine)) {
+    con.Text(row);
+    con.machine().display.NewLine();
+  }
+}

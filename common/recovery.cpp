@@ -150,8 +150,7 @@ void Recovery::Run(const Piece& piece, int code, int stepNumber) {
                  [&](const pieces::Cursor& p) { con_.Locate(p.at.row, p.at.col); },
                  [&](const pieces::Say& p) { Write(p); },
                  [&](const pieces::ErrorLine& p) {
-                   if (p.at) con_.Locate(p.at->row, p.at->col);
-                   m.display.Write("ERROR " + NumberText(code) + p.inLine + NumberText(stepNumber));
+                   Write(pieces::Say{p.at, "ERROR " + NumberText(code) + p.inLine + NumberText(stepNumber), p.reason});
                  },
                  [&](const pieces::Pause& p) { m.clock.Pause(p.seconds); },
                  [&](const pieces::WaitKey& p) { WaitKey(p.spaceOnly); },

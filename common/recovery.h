@@ -52,6 +52,21 @@ struct ResumeAt {
   int place;
 };
 
+// A program's loop of places: `go` runs the place and names the next one,
+// and a reaction that resumes goes on at the place it names. Ends when the
+// place reached is `last`.
+template <class Place, class Go>
+void RunPlaces(Place first, Place last, Go&& go) {
+  Place place = first;
+  while (place != last) {
+    try {
+      place = go(place);
+    } catch (const ResumeAt& resume) {
+      place = static_cast<Place>(resume.place);
+    }
+  }
+}
+
 // What the reaction needs to know about the program at the moment of the
 // failure. Every member may be left empty: an empty text reads as "", an
 // empty action does nothing.

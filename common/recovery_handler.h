@@ -56,9 +56,11 @@ struct Say {
   bool reason = false;
 };
 // "ERROR " code `inLine` step, where `inLine` is " IN LINE" or " IN LINE ".
+// Where a row shows nothing else, the error line is its reason.
 struct ErrorLine {
   std::optional<Position> at;
   std::string inLine;
+  bool reason = false;
 };
 struct Pause {
   int seconds;  // on the machine clock; no key ends it
@@ -165,6 +167,7 @@ inline Piece ErrorLine(std::string inLine) { return pieces::ErrorLine{std::nullo
 inline Piece ErrorLine(int row, int col, std::string inLine) {
   return pieces::ErrorLine{Position{row, col}, std::move(inLine)};
 }
+inline Piece ErrorLineReason(std::string inLine) { return pieces::ErrorLine{std::nullopt, std::move(inLine), true}; }
 inline Piece Pause(int seconds) { return pieces::Pause{seconds}; }
 inline Piece WaitAnyKey() { return pieces::WaitKey{false}; }
 inline Piece WaitSpace() { return pieces::WaitKey{true}; }

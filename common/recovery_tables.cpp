@@ -162,9 +162,10 @@ Handler EntryWriteTest(int programStart) {
 Handler FindMain(const FindPlaces& p) {
   const Then routineMenu{{Say(10, 15, " RETURNING TO THE ROUTINE MENU "), Pause(3), Command("~X:S=SEARCH/")},
                          Resume(p.startKeyWait)};
+  // The file prompt shows the reason again until a key is typed there.
   const Then fileNameReturn{{Say(10, 25, " RE-ENTER THE FILE NAMES AS SPECIFIED "), Pause(4),
                              Do(Hook::kEmptyFileName), Do(Hook::kCloseAll), Clear()},
-                            Resume(p.filePrompt)};
+                            KeepingReason(Resume(p.filePrompt))};
   auto driveDialog = [](Text first) { return EntryDriveDialog(14, std::move(first)); };
   return {
       .entry = {Colours(14, 0), Clear(), Tone(50)},
@@ -173,29 +174,30 @@ Handler FindMain(const FindPlaces& p) {
               Row({7}, {Clear(), Say(" OUT OF MEMORY ")}, routineMenu),
               Row({9}, {Clear(), Say(" SUBSCRIPT OUT OF RANGE ")}, routineMenu),
               Row({10}, {Clear(), Say(" DUPLICATE DEFINITION ")}, routineMenu),
-              Row({13}, {Clear(), Say(" TYPE MISMATCH ")}, fileNameReturn),
+              Row({13}, {Clear(), Reason(" TYPE MISMATCH ")}, fileNameReturn),
               Row({17}, {Clear(), Say(" CAN'T CONTINUE ")}, routineMenu),
               Row({27}, {Clear(), driveDialog(" PRINTER OUT OF PAPER OR NOT READY")},
                   {{Do(Hook::kClosePrinter)}, Retry()}),
-              Row({52}, {Clear(), Say(" BAD FILE NUMBER ")}, fileNameReturn),
-              Row({53}, {Clear(), Say({kDrive, kFile, " FILE NOT FOUND "})}, fileNameReturn),
-              Row({54}, {Clear(), Say(" BAD FILE MODE ")}, fileNameReturn),
+              Row({52}, {Clear(), Reason(" BAD FILE NUMBER ")}, fileNameReturn),
+              Row({53}, {Clear(), Reason({kDrive, kFile, " FILE NOT FOUND "})}, fileNameReturn),
+              Row({54}, {Clear(), Reason(" BAD FILE MODE ")}, fileNameReturn),
               Row({57}, {Clear(), Say("  DEVICE I/0 ERROR - FILE FORMATION ERROR")}, routineMenu),
-              Row({58}, {Clear(), Say("  FILE ALREADY EXISTS ")}, fileNameReturn),
+              Row({58}, {Clear(), Reason("  FILE ALREADY EXISTS ")}, fileNameReturn),
               Row({61},
                   {Clear(), ErrorLine(" IN LINE "), Say(10, 28, " DATA DISK FULL"),
                    Say(13, 25, {" PLACE NEW DISK IN DRIVE ", kDrive}),
                    Say(16, 25, " WHEN READY ENTER RETURN TO CONTINUE"), WaitAnyKey()},
                   {{Clear(), Do(Hook::kCloseWrittenFile)}, Retry()}),
               Row({62}, {Clear(), Say(" INPUT PAST END - FILE FORMATION ERROR")}, routineMenu),
-              Row({64}, {Clear(), Say(" BAD FILE NAME")}, fileNameReturn),
+              Row({64}, {Clear(), Reason(" BAD FILE NAME")}, fileNameReturn),
               Row({70, 71}, {Clear(), driveDialog(" DISK DRIVE NOT READY")}, {{Clear()}, Retry()}),
               Row({72}, {Clear(), Say(" DISK MEDIA ERROR - BAD DISK")}, routineMenu),
-              Row({74}, {Clear(), Say("RENAME ACROSS DISK ")}, fileNameReturn),
+              Row({74}, {Clear(), Reason("RENAME ACROSS DISK ")}, fileNameReturn),
               Row({75}, {Clear(), Say(" PATH / FILE ACCESS ERROR ")}, routineMenu),
               Row({76}, {Clear(), Say(" PATH NOT FOUND ")}, routineMenu),
           },
-      .other = React({Clear(), ErrorLine(" IN LINE")}, Resume(p.programStart)),
+      // No pause: the start screen shows the error line again until a key.
+      .other = React({Clear(), ErrorLineReason(" IN LINE")}, KeepingReason(Resume(p.programStart))),
       .wayOut = routineMenu,
   };
 }

@@ -2,6 +2,8 @@
 // saved in buffer 1 before the screen covers it and restored exactly after.
 #include "common/state_help.h"
 
+#include <algorithm>
+
 namespace state_help_variants {
 
 using V = StateHelpVariant;
@@ -62,11 +64,17 @@ StateHelpOutcome RunStateHelp(Console& con, const StateHelpVariant& variant, int
       con.Locate(row, col);
       display.Write(state);
       break;
-    case StateHelpVariant::After::kDotBeforeWriteAndStore:
+    case StateHelpVariant::After::kDotBeforeWriteAndStore: {
+      // Blanks fill the field's two places, so that a "?" typed there
+      // before the help does not stand beside a shorter code, or alone
+      // when the code is empty.
+      std::string shown = out.code;
+      shown.resize(std::max<std::size_t>(shown.size(), kCodeWidth), ' ');
       con.Locate(row, col - 1);
-      display.Write("." + out.code);
+      display.Write("." + shown);
       state = out.code;
       break;
+    }
   }
   return out;
 }

@@ -8,16 +8,13 @@
 #include "common/number_format.h"
 #include "common/recovery_tables.h"
 #include "common/startup.h"
-#include "entry/text_store.h"
+#include "datafile/text_store.h"
 
 namespace {
 
 // A typed answer stops short of the last column, so that the cursor after
 // the last character never wraps onto the next line.
 constexpr int kLastAnswerColumn = 79;
-
-// Each listing entry takes 18 columns, four to a line.
-constexpr std::size_t kEntriesPerLine = 4;
 
 }  // namespace
 
@@ -40,42 +37,31 @@ EntryProgram::EntryProgram(Machine& machine)
 std::string RunEntry(Machine& machine) { return EntryProgram(machine).Run(); }
 
 std::string EntryProgram::Run() {
-  Place place = Place::kStartScreen;
-  for (;;) {
-    try {
-      switch (place) {
-        case Place::kStartScreen:
-          place = StartScreen();
-          break;
-        case Place::kAddToExistingFile:
-          place = AddToExistingFile();
-          break;
-        case Place::kCreateNewFile:
-          place = CreateNewFile();
-          break;
-        case Place::kOverwriteQuestion:
-          place = OverwriteQuestion();
-          break;
-        case Place::kRecordForm:
-          place = RecordForm();
-          break;
-        case Place::kCapacity:
-          place = Capacity();
-          break;
-        case Place::kSave:
-          place = Save();
-          break;
-        case Place::kContinuation:
-          place = Continuation();
-          break;
-        case Place::kLeave:
-          Leave();
-          return "KVMENU";
-      }
-    } catch (const ResumeAt& resume) {
-      place = static_cast<Place>(resume.place);
+  RunPlaces(Place::kStartScreen, Place::kLeave, [this](Place place) {
+    switch (place) {
+      case Place::kStartScreen:
+        return StartScreen();
+      case Place::kAddToExistingFile:
+        return AddToExistingFile();
+      case Place::kCreateNewFile:
+        return CreateNewFile();
+      case Place::kOverwriteQuestion:
+        return OverwriteQuestion();
+      case Place::kRecordForm:
+        return RecordForm();
+      case Place::kCapacity:
+        return Capacity();
+      case Place::kSave:
+        return Save();
+      case Place::kContinuation:
+        return Continuation();
+      case Place::kLeave:
+        break;
     }
-  }
+    return Place::kLeave;
+  });
+  Leave();
+  return "KVMENU";
 }
 
 EntryProgram::Place EntryProgram::StartScreen() {
@@ -138,8 +124,11 @@ void EntryProgram::PrintFrom(int col, const std::string& text) {
   con_.PrintLine(text);
 }
 
+// The list's records, the constants and the record being typed (when there
+// is one) are what the store holds.
 long EntryProgram::FreeMemory(bool typing) const {
-  return text_store::Free(table_, constants_, typing ? &typing_ : nullptr);
+  using text_store::Cost;
+  return text_store::kSize - Cost(table_) - Cost(constants_) - (typing ? Cost(typing_) : 0);
 }
 
 bool EntryProgram::RunStep(int step, const std::function<void()>& work) {
@@ -160,15 +149,4 @@ void EntryProgram::CheckTheDrive(Place prompt) {
   DriveProbe(recovery_, m_.disk, drivePrefix_ + std::string(kEntryProbeFile), kStepDriveProbe);
 }
 
-void EntryProgram::Listing() {
-  std::vector<DirEntry> entries;
-  std::uint64_t free = 0;
-  RunStep(kStepListing, [&] {
-    entries = m_.disk.List(DataDirectory() + "*.");
-    free = m_.disk.FreeBytes(DataDirectory());
-  });
-  for (const std::string& row : ListingRows(entries, free, kEntriesPerLine)) {
-    con_.Text(row);
-    m_.display.NewLine();
-  }
-}
+void EntryProgram::Listing() { ShowDataFiles(con_, recovery_, m_.disk, DataDirectory(), kStepListing); }

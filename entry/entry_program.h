@@ -73,7 +73,6 @@ class EntryProgram {
   void Listing();
   // Reads a line typed up to Enter where the cursor stands.
   std::string ReadAnswer();
-  void ShowFields(const AddressRecord& values);
   void EmptyLine();
   void PrintFrom(int col, const std::string& text);
   long FreeMemory(bool typing) const;

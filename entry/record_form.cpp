@@ -2,31 +2,12 @@
 // values, and the constant-data form that sets them.
 #include "common/field_editor.h"
 #include "common/number_format.h"
+#include "common/record_form.h"
 #include "common/state_help.h"
 #include "entry/entry_program.h"
-#include "entry/text_store.h"
 
 namespace {
 
-struct FormField {
-  std::string AddressRecord::*value;
-  int row;
-  int col;
-  int width;
-};
-
-// In the order the fields are edited and shown; both forms use these places.
-constexpr FormField kFormFields[] = {
-    {&AddressRecord::lastName, 9, 17, 16},  {&AddressRecord::firstName, 9, 60, 15},
-    {&AddressRecord::nameTitle, 11, 14, 10}, {&AddressRecord::company, 11, 45, 30},
-    {&AddressRecord::address, 13, 16, 28},  {&AddressRecord::city, 15, 13, 23},
-    {&AddressRecord::state, 15, 45, 2},     {&AddressRecord::zipCode, 15, 64, 10},
-    {&AddressRecord::classCode, 17, 28, 46}, {&AddressRecord::phone, 19, 25, 35},
-};
-constexpr const FormField& kLastName = kFormFields[0];
-constexpr const FormField& kState = kFormFields[6];
-constexpr const FormField& kClassCode = kFormFields[8];
-constexpr const FormField& kPhone = kFormFields[9];
 constexpr int kConstantPhoneWidth = 25;
 
 // The figure the record form shows keeps this much back, and entry stops
@@ -37,13 +18,6 @@ constexpr long kLeastShownFree = 1000;
 constexpr const char* kEntriesCorrect = "     ARE THE ABOVE ENTERIES CORRECT..? ..Y OR N..?     ";
 
 }  // namespace
-
-// Field values are what a user typed or a file held: they go to the display
-// as text, never through the screen manager, so that a "~X:" in one is shown
-// and not taken for a screen command.
-void EntryProgram::ShowFields(const AddressRecord& values) {
-  for (const FormField& f : kFormFields) con_.TextAt(f.row, f.col, values.*f.value, f.width);
-}
 
 EntryProgram::Place EntryProgram::RecordForm() {
   // Where the next pass over the form begins.
@@ -57,7 +31,7 @@ EntryProgram::Place EntryProgram::RecordForm() {
       con_.Color(14, 0);
       con_.At(3, 57, NumberItem(table_.Count() + 1));
       typing_ = constants_;
-      ShowFields(typing_);
+      ShowFormFields(con_, typing_);
     }
     const long shownFree = FreeMemory(true) - kReserve;
     con_.At(3, 31, NumberItem(shownFree));
@@ -75,7 +49,7 @@ EntryProgram::Place EntryProgram::RecordForm() {
         break;
     }
 
-    ShowFields(typing_);
+    ShowFormFields(con_, typing_);
     con_.Color(15, 4);
     con_.At(21, 13, kEntriesCorrect);
     for (;;) {
@@ -102,17 +76,17 @@ EntryProgram::Place EntryProgram::RecordForm() {
 EntryProgram::Pass EntryProgram::TypeFields() {
   FieldEditor editor(con_, editor_variants::kEntry);
   for (const FormField& f : kFormFields) {
-    if (&f == &kState) {
+    if (&f == &kStateField) {
       if (!EditState()) return Pass::kConstants;
       continue;
     }
-    if (&f == &kClassCode) con_.Print("~X:S=003,(13,1),(16,80),(21,1)/");
-    if (&f == &kPhone) con_.Print("~X:S=003,(9,1),(12,80),(21,1)/");
-    int endFlag = &f == &kLastName ? 1 : 0;
+    if (&f == &kClassCodeField) con_.Print("~X:S=003,(13,1),(16,80),(21,1)/");
+    if (&f == &kPhoneField) con_.Print("~X:S=003,(9,1),(12,80),(21,1)/");
+    int endFlag = &f == &kLastNameField ? 1 : 0;
     const EditOutcome out = editor.Edit(f.row, f.col, f.width, endFlag, answer_);
     if (out.how == EditEnd::kOwnKey) return Pass::kConstants;
     if (out.how == EditEnd::kEnter && !answer_.empty()) typing_.*f.value = answer_;
-    if (&f == &kLastName && (out.how == EditEnd::kEnd || answer_ == "END")) return Pass::kEnded;
+    if (&f == &kLastNameField && (out.how == EditEnd::kEnd || answer_ == "END")) return Pass::kEnded;
   }
   return Pass::kTyped;
 }
@@ -123,11 +97,12 @@ bool EntryProgram::EditState() {
   con_.At(23, 30, " STATE CODES = ?");
   FieldEditor editor(con_, editor_variants::kEntry);
   int endFlag = 0;
-  if (editor.Edit(kState.row, kState.col, kState.width, endFlag, answer_).how == EditEnd::kOwnKey) return false;
+  if (editor.Edit(kStateField.row, kStateField.col, kStateField.width, endFlag, answer_).how == EditEnd::kOwnKey)
+    return false;
   std::string result = answer_;
   if (StateHelpWanted(state_help_variants::kEntryRecord, result)) {
     const StateHelpOutcome help =
-        RunStateHelp(con_, state_help_variants::kEntryRecord, kState.row, kState.col, typing_.state);
+        RunStateHelp(con_, state_help_variants::kEntryRecord, kStateField.row, kStateField.col, typing_.state);
     if (help.how == EditEnd::kOwnKey) return false;
     result = help.code;
   }
@@ -143,10 +118,10 @@ void EntryProgram::ConstantDataForm() {
   for (;;) {
     con_.Cls();
     con_.Print("~X:S=CONSTANT/");
-    ShowFields(constants_);
+    ShowFormFields(con_, constants_);
     con_.Color(14, 0);
     EditConstants();
-    ShowFields(constants_);
+    ShowFormFields(con_, constants_);
     con_.Color(15, 4);
     con_.At(20, 13, kEntriesCorrect);
     for (;;) {
@@ -169,13 +144,13 @@ void EntryProgram::EditConstants() {
   // Alt+C is refused here: the form is already the constant-data form.
   FieldEditor editor(con_, editor_variants::kEntryConstants);
   for (const FormField& f : kFormFields) {
-    if (&f == &kState) con_.At(15, 48, "?");
+    if (&f == &kStateField) con_.At(15, 48, "?");
     int endFlag = 0;
-    editor.Edit(f.row, f.col, &f == &kPhone ? kConstantPhoneWidth : f.width, endFlag, answer_);
+    editor.Edit(f.row, f.col, &f == &kPhoneField ? kConstantPhoneWidth : f.width, endFlag, answer_);
     if (!answer_.empty()) constants_.*f.value = answer_;
-    if (&f == &kState) {
+    if (&f == &kStateField) {
       if (StateHelpWanted(state_help_variants::kEntryConstants, answer_))
-        RunStateHelp(con_, state_help_variants::kEntryConstants, kState.row, kState.col, constants_.state);
+        RunStateHelp(con_, state_help_variants::kEntryConstants, kStateField.row, kStateField.col, constants_.state);
       con_.At(15, 48, "  ");
     }
   }

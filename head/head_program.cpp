@@ -64,37 +64,28 @@ std::string HeadProgram::Run() {
   // A handler is always active in KVHEAD, from the start on.
   recovery_.Install(&loadHandler_);
   address_ = state_.DataAddress();
-  Place place = Place::kStart;
-  for (;;) {
-    try {
-      switch (place) {
-        case Place::kStart:
-          con_.Print(kLibrary);
-          place = Menu();
-          break;
-        case Place::kMenu:
-          place = Menu();
-          break;
-        case Place::kHeaderPass:
-          place = HeaderPass();
-          break;
-        case Place::kReply:
-          place = ReplyEditor();
-          break;
-        case Place::kLoad:
-          place = Load();
-          break;
-        case Place::kSave:
-          place = Save();
-          break;
-        case Place::kLeave:
-          Leave();
-          return "KVMENU";
-      }
-    } catch (const ResumeAt& resume) {
-      place = static_cast<Place>(resume.place);
+  RunPlaces(Place::kStart, Place::kLeave, [this](Place place) {
+    switch (place) {
+      case Place::kStart:
+        con_.Print(kLibrary);
+        return Menu();
+      case Place::kMenu:
+        return Menu();
+      case Place::kHeaderPass:
+        return HeaderPass();
+      case Place::kReply:
+        return ReplyEditor();
+      case Place::kLoad:
+        return Load();
+      case Place::kSave:
+        return Save();
+      case Place::kLeave:
+        break;
     }
-  }
+    return Place::kLeave;
+  });
+  Leave();
+  return "KVMENU";
 }
 
 HeadProgram::Place HeadProgram::Menu() {

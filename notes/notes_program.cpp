@@ -71,36 +71,27 @@ std::string NotesProgram::Run() {
   TakeStartupSteps(m_, startup::kNotes);
   address_ = state_.DataAddress();
   con_.Print("~X:L=POST/");
-  Place place = Place::kMenu;
-  for (;;) {
-    try {
-      switch (place) {
-        case Place::kMenu:
-          place = Menu();
-          break;
-        case Place::kMenuFromReply:
-          place = MenuFromReply();
-          break;
-        case Place::kCardPass:
-          place = EditingPass(Message::kCard);
-          break;
-        case Place::kReplyPass:
-          place = EditingPass(Message::kReply);
-          break;
-        case Place::kLoad:
-          place = Load();
-          break;
-        case Place::kSave:
-          place = Save();
-          break;
-        case Place::kLeave:
-          Leave();
-          return "KVMENU";
-      }
-    } catch (const ResumeAt& resume) {
-      place = static_cast<Place>(resume.place);
+  RunPlaces(Place::kMenu, Place::kLeave, [this](Place place) {
+    switch (place) {
+      case Place::kMenu:
+        return Menu();
+      case Place::kMenuFromReply:
+        return MenuFromReply();
+      case Place::kCardPass:
+        return EditingPass(Message::kCard);
+      case Place::kReplyPass:
+        return EditingPass(Message::kReply);
+      case Place::kLoad:
+        return Load();
+      case Place::kSave:
+        return Save();
+      case Place::kLeave:
+        break;
     }
-  }
+    return Place::kLeave;
+  });
+  Leave();
+  return "KVMENU";
 }
 
 // ---------------------------------------------------------------- menu

@@ -49,24 +49,12 @@ PrintSession::PrintSession(Machine& machine)
                                      .fileName = [this] { return fileName_; }}) {}
 
 std::string PrintSession::Run(const std::function<SidePlace(SidePlace)>& place) {
-  SidePlace next = SidePlace::kStart;
-  for (;;) {
-    try {
-      switch (next) {
-        case SidePlace::kStopped:
-        case SidePlace::kDone:
-          RunNotice();
-          next = SidePlace::kLeave;
-          break;
-        case SidePlace::kLeave:
-          return "KVMENU";
-        default:
-          next = place(next);
-      }
-    } catch (const ResumeAt& resume) {
-      next = static_cast<SidePlace>(resume.place);
-    }
-  }
+  RunPlaces(SidePlace::kStart, SidePlace::kLeave, [&](SidePlace next) {
+    if (next != SidePlace::kStopped && next != SidePlace::kDone) return place(next);
+    RunNotice();
+    return SidePlace::kLeave;
+  });
+  return "KVMENU";
 }
 
 void PrintSession::Start() {

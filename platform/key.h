@@ -43,6 +43,10 @@ inline constexpr Key kPgDn = Key::Ext(81);
 inline constexpr Key kIns = Key::Ext(82);
 inline constexpr Key kDel = Key::Ext(83);
 inline constexpr Key kAlt1 = Key::Ext(120);  // Alt+1..Alt+6 are 120..125
+inline constexpr Key kAlt2 = Key::Ext(121);
+inline constexpr Key kAlt3 = Key::Ext(122);
+inline constexpr Key kAlt4 = Key::Ext(123);
+inline constexpr Key kAlt5 = Key::Ext(124);
 inline constexpr Key kAlt6 = Key::Ext(125);
 inline constexpr Key kF12 = Key::Ext(134);  // the keyboard's own: Caps Lock
 }  // namespace keys

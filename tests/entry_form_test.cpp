@@ -1,7 +1,7 @@
 // KVENTRY's record form and constant-data form: fields, constants, the
 // question, END, Alt+C, the state-code help and the free-memory figure.
 #include "common/number_format.h"
-#include "entry/text_store.h"
+#include "datafile/text_store.h"
 #include "tests/entry_fixture.h"
 
 namespace {

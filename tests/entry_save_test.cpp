@@ -1,7 +1,7 @@
 // KVENTRY's save of the whole list, the capacity ending, the continuation
 // options, and the failures a save meets: full disk, protected disk.
 #include "common/number_format.h"
-#include "entry/text_store.h"
+#include "datafile/text_store.h"
 #include "tests/entry_fixture.h"
 
 namespace {
@@ -217,7 +217,9 @@ TEST_F(EntrySave, FiveHundredTypicalRecordsFitTheStore) {
   ASSERT_GE(text_store::Cost(typical), 40 + 95);
   for (int n = 1; n <= 499; ++n) table.At(n) = typical;
   table.SetCount(499);
-  EXPECT_GE(text_store::Free(table, AddressRecord{}, &typical) - 5000, 1000) << "record 500 can still begin";
+  using text_store::Cost;
+  const long free = text_store::kSize - Cost(table) - Cost(AddressRecord{}) - Cost(typical);
+  EXPECT_GE(free - 5000, 1000) << "record 500 can still begin";
 }
 
 TEST_F(EntrySave, AFullDiskDuringASaveOfThirtyWritesAllThirtyToTheNewDisk) {

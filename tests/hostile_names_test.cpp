@@ -1,7 +1,8 @@
-// Hostile names at every prompt of KVMENU, KVENTRY, KVNOTES and KVHEAD and
-// in the data path: "..", "/", NUL and control characters, over-long names,
-// device names and links out of the drive. Each is refused or stays inside
-// the drive, and nothing outside the drive's folder ever changes.
+// Hostile names at every prompt of KVMENU, KVENTRY, KVFIND, KVNOTES and
+// KVHEAD and in the data path: "..", "/", NUL and control characters,
+// over-long names, device names and links out of the drive. Each is refused
+// or stays inside the drive, and nothing outside the drive's folder ever
+// changes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 
 #include "common/common_state.h"
 #include "entry/entry_program.h"
+#include "find/find_program.h"
 #include "head/head_program.h"
 #include "menu/menu_program.h"
 #include "notes/notes_program.h"
@@ -83,6 +85,7 @@ class Rig {
   std::string Notes() { return RunNotes(vm.machine); }
   std::string Head() { return RunHead(vm.machine); }
   std::string Entry() { return RunEntry(vm.machine); }
+  std::string Find() { return RunFind(vm.machine); }
   std::string Menu() { return RunMenu(vm.machine); }
 
   VirtualMachine vm;
@@ -164,6 +167,18 @@ TEST(HostileNames, KventryExistingFilePrompt) {
     Rig rig;
     rig.EntryKeys("1" + c.name + "\r" + "END\r");
     rig.Expect("KVENTRY existing file", c, [&] { return rig.Entry(); });
+  }
+}
+
+// KVFIND reads only files that are there, and writes back only a list it
+// read: S after loading rewrites the file where it was found.
+TEST(HostileNames, KvfindFilePrompt) {
+  for (NameCase c : kDataNames) {
+    c.inside.clear();
+    Rig rig;
+    rig.EntryKeys(" " + c.name + "\r" + "S");
+    rig.Expect("KVFIND file prompt", c, [&] { return rig.Find(); });
+    EXPECT_FALSE(rig.vm.backend.EverShown(14, 4, " 1 ")) << c.name << ": nothing read from outside";
   }
 }
 

@@ -1,5 +1,5 @@
 // The KORVELL screen library against the programs that draw it: every screen
-// parses, and each place KVMENU or KVENTRY writes at is left free for it.
+// parses, and each place KVMENU, KVENTRY or KVFIND writes at is left free for it.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -124,6 +124,34 @@ const Written kWritten[] = {
     {"CONSTANT", kWhole, 19, 25, 25, 0},
     {"CONSTANT", kWhole, 20, 13, 55, kAnyBackground},
     {"CONSTANT", kWhole, 21, 15, 49, kAnyBackground},
+    // KVFIND start screen: the default drive and the stand-by texts on the blue bars
+    {"SEARCH", kWhole, 1, 15, 51, 1},
+    {"SEARCH", kWhole, 24, 33, 15, 1},
+    // search menu: file, free memory, count, directory, mode, the unsaved strip, the prompt row
+    {"SRSORT", kWhole, 8, 5, 14, 11},
+    {"SRSORT", kWhole, 11, 4, 13, 10},
+    {"SRSORT", kWhole, 14, 4, 5, 6},
+    {"SRSORT", kWhole, 17, 7, 29, 4},
+    {"SRSORT", kWhole, 20, 15, 3, 15},
+    {"SRSORT", kWhole, 20, 35, 41, kAnyBackground},
+    {"SRSORT", kWhole, 23, 10, 71, 0},
+    // correction form: free memory and record number during and after the pass, fields in 14 on 0
+    {"CDATA", kWhole, 3, 16, 8, 0},
+    {"CDATA", kWhole, 3, 28, 8, 0},
+    {"CDATA", kWhole, 3, 42, 5, 0},
+    {"CDATA", kWhole, 3, 54, 5, 0},
+    {"CDATA", kWhole, 9, 17, 16, 0},
+    {"CDATA", kWhole, 9, 60, 15, 0},
+    {"CDATA", kWhole, 11, 14, 10, 0},
+    {"CDATA", kWhole, 11, 45, 30, 0},
+    {"CDATA", kWhole, 13, 16, 28, 0},
+    {"CDATA", kWhole, 15, 13, 23, 0},
+    {"CDATA", kWhole, 15, 44, 3, 0},
+    {"CDATA", kWhole, 15, 64, 10, 0},
+    {"CDATA", kWhole, 17, 28, 46, 0},
+    {"CDATA", kWhole, 19, 25, 35, 0},
+    {"CDATA", kWhole, 21, 15, 49, kAnyBackground},
+    {"CDATA", kWhole, 23, 30, 20, 0},
 };
 
 const ScreenImage* Find(std::string_view name) { return FindScreen(kLibrary, name); }
@@ -147,7 +175,8 @@ TEST(KorvellScreens, EverySourceParsesUnderItsOwnName) {
 
 TEST(KorvellScreens, EveryScreenTheProgramsShowIsThere) {
   for (std::string_view name : {"KORVELL", "005", "350A", "004", "006", "TYP", "STATES", "DIR01", "LOAD100",
-                                "DIR02", "MISC", "ENTER", "EDATA", "CONSTANT", "003"}) {
+                                "DIR02", "MISC", "ENTER", "EDATA", "CONSTANT", "003", "SEARCH",
+                                "SRSORT", "CDATA", "PRINT", "CHOICE "}) {
     EXPECT_NE(Find(name), nullptr) << name;
   }
 }

@@ -8,6 +8,7 @@
 
 #include "common/common_state.h"
 #include "entry/entry_program.h"
+#include "find/find_program.h"
 #include "menu/menu_program.h"
 #include "notes/notes_program.h"
 #include "platform/virtual/virtual_machine.h"
@@ -19,8 +20,10 @@ Key RandomKey(std::mt19937& rng) {
   static const Key kMeaningful[] = {keys::kEnter, keys::kEnter, keys::kEsc,  keys::kBackspace, keys::kUp,
                                     keys::kDown,  keys::kLeft,  keys::kRight, keys::kHome,     keys::kEnd,
                                     keys::kIns,   keys::kDel,   keys::kAltH, keys::kAltC,      keys::kAltP,
-                                    keys::kAltF,  keys::kAltD,  keys::kSpace, keys::kF1,       keys::kTab};
-  static const char kTyped[] = "0123YNynqQAaLlEND?B.\\\",~X:/";
+                                    keys::kAltF,  keys::kAltD,  keys::kSpace, keys::kF1,       keys::kTab,
+                                    keys::kAlt1,  keys::kAlt2,  keys::kAlt3,  keys::kAlt4,     keys::kAlt5,
+                                    keys::kAlt6};
+  static const char kTyped[] = "0123YNynqQAaLlEND?B.\\\",~X:/ SsVvPpCcDdMmFf";
   switch (rng() % 3) {
     case 0:
       return kMeaningful[rng() % std::size(kMeaningful)];
@@ -31,7 +34,9 @@ Key RandomKey(std::mt19937& rng) {
   }
 }
 
-void Soak(const char* program, const std::function<std::string(Machine&)>& run) {
+// `start`: keys typed first, to bring the program where the random keys
+// have most to do.
+void Soak(const char* program, const std::function<std::string(Machine&)>& run, const char* start = "") {
   for (unsigned seed = 1; seed <= 150; ++seed) {
     std::mt19937 rng(seed);
     VirtualMachine vm("AB");
@@ -50,6 +55,7 @@ void Soak(const char* program, const std::function<std::string(Machine&)>& run) 
     for (int f = 0; f < 3; ++f)
       vm.machine.disk.Faults().Add(Fault{kOps[rng() % std::size(kOps)], kCodes[rng() % std::size(kCodes)],
                                          static_cast<int>(rng() % 5), 1 + static_cast<int>(rng() % 2), ""});
+    vm.backend.Type(start);
     for (int k = 0; k < 250; ++k) {
       vm.backend.Press(RandomKey(rng));
       if (rng() % 8 == 0) vm.backend.Idle(1.0);
@@ -66,6 +72,8 @@ void Soak(const char* program, const std::function<std::string(Machine&)>& run) 
 
 TEST(Soak, Menu) { Soak("KVMENU", RunMenu); }
 TEST(Soak, Entry) { Soak("KVENTRY", RunEntry); }
+// Caps Lock is on in KVFIND: " list1" arrives as " LIST1", which loads the list.
+TEST(Soak, Find) { Soak("KVFIND", RunFind, " list1\r"); }
 TEST(Soak, Notes) { Soak("KVNOTES", RunNotes); }
 
 }  // namespace

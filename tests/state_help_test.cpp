@@ -60,7 +60,7 @@ TEST(StateHelp, EachFormStoresAndShowsTheCodeItsWay) {
       {"constants: '?' is not asked again", &kEntryConstants, "?", {{"?"}}, "?", "?", "[?.]", 1},
       {"constants: Alt+C refused", &kEntryConstants, "?", {{"", keys::kAltC}, {"TX"}}, "TX", "TX", "[TX]", 1, 1},
       {"correction: dot before the code", &kFindCorrection, "XX", {{"OR"}}, "OR", "OR", ".OR]", 1},
-      {"correction: Enter alone empties the state", &kFindCorrection, "XX", {{""}}, "", "", ".?.]", 1},
+      {"correction: Enter alone empties the state", &kFindCorrection, "XX", {{""}}, "", "", ".  ]", 1},
       {"correction: '?' shows the table again", &kFindCorrection, "XX", {{"?"}, {"WA"}}, "WA", "WA", ".WA]", 2},
       {"correction: End refused", &kFindCorrection, "", {{"", keys::kEnd}, {"WA"}}, "WA", "WA", ".WA]", 1, 1},
   };

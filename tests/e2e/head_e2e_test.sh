@@ -72,4 +72,38 @@ kv_check "and the permit lines centred" kv_eq "$(kv_text 11 36 19)" "     BULK R
 kv_keys Escape
 kv_check "Esc goes back to the menu" kv_wait_for "  EDIT HEADER ENTRIES  >>>>" 5
 
+# The loaded header travels to KVFIND: the postcard's address side carries
+# the return address and the permit lines centred in their box.
+bash "$(dirname "$0")/../../tools/demo_list.sh" >"$ws/B/MAIL/LIST1"
+kv_keys Up Enter
+kv_wait_for "ENTER/EDIT ADDRESS/STAMP" 5
+kv_keys Down Down Down Down Down Enter
+kv_check "KVFIND's start screen" kv_wait_for "ROUTINE LOADED" 5
+kv_keys Space
+kv_wait_for "OF THE FILE TO BE PRINTED" 5
+kv_keys -l list1
+kv_keys Enter
+kv_wait_for "SEARCH BY ONE FIELD" 5
+kv_keys M-2
+kv_check "the first record" kv_wait_at 3 1 "RECORD  1" 5
+kv_keys l
+sleep 1
+kv_keys q
+kv_wait_for "SEARCH BY ONE FIELD" 5
+blank75=$(printf '%75s' '')
+edge='---------------------'
+sender=$(
+  printf '\022\r\n'
+  printf '\017KORA PRESS%65s%s\r\n' '' "$edge"
+  printf '12 ELM ST%66s|     BULK RATE     |\r\n' ''
+  printf '%s| U.S. POSTAGE PAID |\r\n' "$blank75"
+  printf '%s|%19s|\r\n' "$blank75" ''
+  printf '%s|         X         |\r\n' "$blank75"
+  printf 'AMES IA 50010%62s%s\r\n' '' "$edge"
+  printf 'x'
+)
+sender=${sender%x}
+kv_check "KVFIND's postcard carries the loaded header" \
+  kv_eq "$(head -c ${#sender} "$ws/LPT1.PRN" | od -An -c)" "$(printf '%s' "$sender" | od -An -c)"
+
 kv_finish

@@ -1,0 +1,20 @@
+// The free-memory figure is worked out from what is held rather than kept as
+// a running total, so that no path through a program can let it drift, and
+// text no longer in use is never counted: it is reclaimed before each reading.
+#include "datafile/text_store.h"
+
+namespace text_store {
+
+long Cost(const AddressRecord& record) {
+  long bytes = 0;
+  for (int position = 1; position <= AddressRecord::kFieldCount; ++position) bytes += Cost(record.Field(position));
+  return bytes;
+}
+
+long Cost(const RecordTable& table) {
+  long bytes = 0;
+  for (int n = 1; n <= table.Count(); ++n) bytes += Cost(table.At(n));
+  return bytes;
+}
+
+}  // namespace text_store

@@ -1,0 +1,44 @@
+// Printing the record shown on LPT1: the hard copy with the screen's labels,
+// and the address side of a postcard in the layout every program shares.
+#include "common/address_side.h"
+#include "common/number_format.h"
+#include "common/printer_line.h"
+#include "find/find_program.h"
+#include "find/record_labels.h"
+
+// No page feed follows: the next hard copy goes on at the next line.
+bool FindProgram::PrintHardCopy(int k) {
+  const AddressRecord& record = table_.At(k);
+  std::vector<PrinterLine> lines;
+  lines.push_back(PrinterLine().Put(NumberItem(k)));
+  lines.push_back(PrinterLine()
+                      .Put(kLastNameLabel)
+                      .Put(record.lastName)
+                      .At(kFirstNameColumn, kFirstNameLabel)
+                      .Put(record.firstName));
+  for (const LabelledField& f : kLabelledFields)
+    lines.push_back(PrinterLine().At(kLabelColumn, f.label).Put(record.*f.field));
+  return PrintLines(lines, kPrinterWidth);
+}
+
+// The printer runs 132 columns wide for the card, whose box reaches column
+// 96, and is back at 80 as soon as the card is done.
+bool FindProgram::PrintPostcard(int k) {
+  return PrintLines(AddressSide(SenderFrom(state_), AddresseeOf(table_.At(k))), kAddressSideWidth);
+}
+
+// A line the printer refuses is offered again after the printer prompt,
+// and only that line: the lines before it are on the paper already.
+bool FindProgram::PrintLines(const std::vector<PrinterLine>& lines, int width) {
+  bool interrupted = false;
+  for (const PrinterLine& line : lines) {
+    const std::string bytes = line.Bytes(width);
+    RunStep(
+        kStepPrint, [&] { m_.printer.Write(bytes); }, &interrupted);
+  }
+  // A printer that is a command gets the copy or card now, as one job, so
+  // that its failure is answered here and not lost at the hand-over.
+  RunStep(
+      kStepPrint, [&] { m_.printer.EndJob(); }, &interrupted);
+  return interrupted;
+}

@@ -1,0 +1,117 @@
+// Writing the whole list back to its data file, and the low-memory screen
+// that makes the user save or drop the changes before the file is loaded afresh.
+#include "common/number_format.h"
+#include "datafile/data_file.h"
+#include "find/find_program.h"
+
+// The whole write is one step: a full disk (once the new disk is in) and a
+// drive put right start the write again from its beginning, so the disk
+// always gets the complete file, and the old file stays whole until the
+// new one is closed. A failure that abandons the write comes back here
+// instead of leaving the list: the changes stay in memory to be saved again.
+bool FindProgram::Rewrite(bool withMessage) {
+  const std::string name = fileName_;
+  bool again = false;
+  try {
+    RunStep(
+        kStepSave,
+        [&] {
+          // A write started again always says so.
+          if (withMessage || again) {
+            con_.Color(29, 0);
+            con_.At(10, 20, " SAVING THE CORRECTED ENTRY TO THE DISK FILE");
+          }
+          DataFileWriter writer(m_.disk, FullName());
+          writer.WriteCount(table_.Count());
+          for (int k = 1; k <= table_.Count(); ++k) writer.WriteRecord(table_.At(k));
+          writer.Close();
+        },
+        &again);
+    return true;
+  } catch (const ResumeAt&) {
+    // The file-name return forgets the name; the list still belongs to it.
+    fileName_ = name;
+    return false;
+  }
+}
+
+void FindProgram::WriteAtOnce(bool withMessage) {
+  const int unsaved = changedCount_ + 1;
+  menuSaveFlag_ = false;
+  changedCount_ = 0;
+  if (!Rewrite(withMessage)) changedCount_ = unsaved;
+}
+
+// The question comes back whenever a change is unsaved, also one made after
+// a save from the search menu: that save is counted off in ChangedCount, so
+// anything counted since is unsaved and must not be lost without asking.
+bool FindProgram::ExitCheck() {
+  con_.Cls();
+  if (changedCount_ <= 0) return true;
+  con_.Color(0, 6);
+  con_.At(1, 1, std::string(79, ' '));
+  con_.Color(10, 0);
+  con_.At(5, 18, NumberItem(changedCount_) + "RECORDS HAVE BEEN CHANGED IN FILE ");
+  con_.Text(fileName_);
+  con_.At(7, 18, "NO CHANGES HAVE BEEN MADE TO THE DATA DISK..");
+  con_.Color(14, 0);
+  con_.At(13, 10, "ENTER YOUR SELECTION BELOW .....!");
+  con_.Color(10, 0);
+  con_.At(15, 15, "SAVE THE CHANGES TO THE DATA DISK FILE............. S");
+  con_.At(17, 15, "EXIT WITH OUT SAVING ANY CHANGES................... N");
+  for (;;) {
+    const Key key = m_.keyboard.Wait();
+    if (key.IsLetter('N')) {
+      con_.Cls();
+      return true;
+    }
+    if (key.IsLetter('S')) {
+      con_.Cls();
+      if (!Rewrite(true)) return false;
+      changedCount_ = 0;
+      menuSaveFlag_ = false;
+      con_.Cls();
+      return true;
+    }
+    m_.speaker.Beep();
+  }
+}
+
+FindProgram::Place FindProgram::LowMemory() {
+  for (;;) {
+    con_.Cls();
+    con_.Color(14, 4);
+    con_.At(5, 12, NumberItem(changedCount_) + "RECORDS HAVE BEEN CHANGED NOT SAVED TO THE DISK FILE.");
+    con_.Color(14, 0);
+    con_.At(8, 18, NumberItem(FreeMemory()) + " BYTES OF AVAILABLE MEMORY REMAINS");
+    con_.Color(10, 0);
+    con_.At(10, 13, "CHANGES IN MEMORY MUST BE SAVED TO DISK OR ABANDONED.");
+    con_.Color(14, 0);
+    con_.At(13, 13, "SELECT ONE OF THE FOLLOWING OPTIONS.");
+    con_.Color(10, 0);
+    con_.At(15, 22, "SAVE CHANGES TO THE DATA DISK FILE .......S");
+    con_.At(17, 22, "ABANDON DATA CHANGES IN MEMORY............N");
+    con_.Color(14, 0);
+    recovery_.ShowPendingReason({20, 13});
+    for (;;) {
+      const Key key = m_.keyboard.Wait();
+      if (key.IsLetter('N')) {
+        changedCount_ = 0;
+        menuSaveFlag_ = false;
+        return Place::kStart;
+      }
+      if (key.IsLetter('S')) {
+        con_.Cls();
+        const int unsaved = changedCount_;
+        menuSaveFlag_ = false;
+        changedCount_ = 0;
+        if (Rewrite(true)) return Place::kStart;
+        // Not written: the changes are still only in memory, and the
+        // choice is offered again.
+        changedCount_ = unsaved;
+        break;
+      }
+      m_.speaker.Beep();
+    }
+  }
+}
