@@ -41,7 +41,9 @@ void RunAll(const std::vector<Route>& routes) {
 
 TEST(FaultMatrix, Menu) { RunAll(MenuRoutes()); }
 TEST(FaultMatrix, Entry) { RunAll(EntryRoutes()); }
+TEST(FaultMatrix, Find) { RunAll(FindRoutes()); }
 TEST(FaultMatrix, Notes) { RunAll(NotesRoutes()); }
 TEST(FaultMatrix, Head) { RunAll(HeadRoutes()); }
+TEST(FaultMatrix, PrintPrograms) { RunAll(SideRoutes()); }
 
 }  // namespace

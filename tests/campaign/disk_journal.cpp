@@ -42,6 +42,17 @@ void CheckRecordsKept(std::vector<std::string>& faults, const std::string& path,
                      std::to_string(old->size()) + " before, " + std::to_string(now->size()) + " after)");
 }
 
+// KVFIND corrects records and deletes them by emptying them in place: the
+// list it writes back has as many records as the one it loaded.
+void CheckCountKept(std::vector<std::string>& faults, const std::string& path, const std::string& before,
+                    const std::string& after) {
+  const auto old = DataFileRecords(before);
+  const auto now = DataFileRecords(after);
+  if (old && now && old->size() != now->size())
+    faults.push_back(path + ": KVFIND wrote " + std::to_string(now->size()) + " records where there were " +
+                     std::to_string(old->size()));
+}
+
 void CheckSaved(std::vector<std::string>& faults, const std::string& path, const std::optional<std::string>& before,
                 const std::string& after, const DiskJournal::Touch& t, const DiskJournal& journal) {
   const std::string& program = journal.Program();
@@ -57,6 +68,7 @@ void CheckSaved(std::vector<std::string>& faults, const std::string& path, const
   } else if (program == "KVENTRY" || program == "KVFIND") {
     add(DataFileFaults(after));
     if (program == "KVENTRY" && before) CheckRecordsKept(faults, path, *before, after, journal);
+    if (program == "KVFIND" && before) CheckCountKept(faults, path, *before, after);
   }
   if (t.expected && after != *t.expected)
     faults.push_back(path + ": holds what no save of " + program + " wrote");

@@ -111,9 +111,33 @@ const std::map<At, std::pair<std::string, Mark>>& Marks() {
        {"file listing", [=](V vm, R r) {
           return waiting(r) && LastOf(vm, {"~X:S=DIR01/", "~X:S=LOAD100/"}) == "~X:S=LOAD100/";
         }}},
+      {At::kFindStart,
+       {"start screen", [=](V vm, R r) {
+          return waiting(r) && Reads(vm, 24, 34, "ROUTINE LOADED") && Reads(vm, 1, 20, " DRIVE B: IS THE DEFAULT");
+        }}},
+      {At::kFindStartKeyWait,
+       {"start screen's wait for a key", [=](V vm, R r) {
+          return waiting(r) && vm.machine.commandLog.back() == "~X:S=SEARCH/" && !Reads(vm, 1, 20, " DRIVE B:");
+        }}},
+      {At::kFindFilePrompt,
+       {"file prompt", [=](V vm, R r) {
+          return waiting(r) && Shows(vm, " WHAT IS THE NAME AND EXTENSION (IF ANY) OF THE FILE TO BE PRINTED ");
+        }}},
+      {At::kFindSearchMenu,
+       {"search menu, 3 records", [=](V vm, R r) {
+          return waiting(r) && LastOf(vm, {"~X:S=SRSORT/"}) == "~X:S=SRSORT/" && Reads(vm, 14, 4, " 3 ") &&
+                 !Shows(vm, "ENTER SPACE BAR TO CONTINUE");
+        }}},
+      {At::kFindRecordScreen,
+       {"record 1 on its screen", [=](V vm, R r) {
+          return waiting(r) && Reads(vm, 3, 1, "RECORD  1 ") &&
+                 Shows(vm, "ENTER SPACE BAR TO CONTINUE ..........OR ENTER ..");
+        }}},
       {At::kSideFilePrompt,
        {"file prompt", [=](V vm, R r) {
-          return waiting(r) && vm.machine.commandLog.back() == "~X:S=SIDEFILE/" && Reads(vm, 19, 26, "............");
+          return waiting(r) && LastOf(vm, {"~X:S=SIDEFILE/", "~X:S=SIDEBOX,(1,1),(7,51),(10,15)/"}) ==
+                                   "~X:S=SIDEFILE/" &&
+                 Reads(vm, 19, 26, "............") && vm.machine.display.Row() == 19 && vm.machine.display.Col() == 26;
         }}},
       {At::kSideReady, {"ready question", [=](V vm, R r) { return waiting(r) && Shows(vm, "ENTER: START PRINTING"); }}},
       {At::kSideDone, {"the run done", [=](V vm, R r) { return waiting(r) && Shows(vm, "PRINTING DONE."); }}},
@@ -174,7 +198,12 @@ CaseOutcome RunCase(const Route& route, int code, const std::string& row, const 
   if (route.setUp) route.setUp(vm);
   World expected{WithoutProbes(TakeSnapshot(vm.home())), vm.machine.common};
 
-  for (Key k : route.keys.keys) vm.backend.Press(route.capsLock ? UnderCaps(k) : k);
+  for (Key k : route.keys.keys) {
+    if (k == KeyScript::kNothingTyped)
+      vm.backend.NothingTyped();
+    else
+      vm.backend.Press(route.capsLock ? UnderCaps(k) : k);
+  }
   for (Key k : path.keys) vm.backend.Press(route.capsLock ? UnderCaps(k) : k);
   Fault fault = route.fault;
   fault.code = code;

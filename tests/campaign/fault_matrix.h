@@ -25,6 +25,7 @@ enum class At : int {
   kNotesMenu, kNotesLoad, kNotesSave,
   kHeadMenu, kHeadLibraryStart, kHeadLoad, kHeadSave,
   kMenuMain, kMenuDriveQuestion, kMenuDirectory, kMenuFileListing,
+  kFindStart, kFindStartKeyWait, kFindFilePrompt, kFindSearchMenu, kFindRecordScreen,
   kSideFilePrompt, kSideReady, kSideDone, kSideStopped, kSideLeave,
 };
 constexpr int P(At at) { return static_cast<int>(at); }
@@ -38,6 +39,10 @@ struct KeyScript {
   KeyScript& Press(Key k, int times = 1);
   KeyScript& Down(int times) { return Press(keys::kDown, times); }
   KeyScript& Enter() { return Press(keys::kEnter); }
+  // A look for a typed key that does not wait (a print run between its
+  // cards) and finds none.
+  KeyScript& NothingTyped() { return Press(kNothingTyped); }
+  static constexpr Key kNothingTyped = Key::Ext(255);
 };
 
 // What the workspace must hold after a case: its files (probe files left
@@ -103,6 +108,7 @@ void WriteMatrix(const std::vector<CaseOutcome>& cases, const std::filesystem::p
 // The routes of each program, one table a program.
 std::vector<Route> MenuRoutes();
 std::vector<Route> EntryRoutes();
+std::vector<Route> FindRoutes();
 std::vector<Route> NotesRoutes();
 std::vector<Route> HeadRoutes();
 std::vector<Route> SideRoutes();

@@ -53,7 +53,7 @@ struct Walker {
                      [&](const pieces::Cursor& p) { cursor = p.at; },
                      [&](const pieces::Say& p) { Write(path, p.at, Resolve(p.text, values), false, tells, p.reason); },
                      [&](const pieces::ErrorLine& p) {
-                       Write(path, p.at, "ERROR " + NumberText(code) + p.inLine, true, tells);
+                       Write(path, p.at, "ERROR " + NumberText(code) + p.inLine, true, tells, p.reason);
                      },
                      [&](const pieces::Pause& p) { path.pauses.push_back(p.seconds); },
                      [&](const pieces::WaitKey&) { path.keys.push_back(keys::kSpace); },

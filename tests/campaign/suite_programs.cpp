@@ -5,6 +5,7 @@
 #include <map>
 
 #include "entry/entry_program.h"
+#include "find/find_program.h"
 #include "head/head_program.h"
 #include "menu/menu_program.h"
 #include "notes/notes_program.h"
@@ -14,7 +15,7 @@ namespace {
 
 const std::map<std::string, ProgramRun>& Programs() {
   static const std::map<std::string, ProgramRun> programs{
-      {"KVMENU", RunMenu},     {"KVENTRY", RunEntry},   {"KVNOTES", RunNotes}, {"KVHEAD", RunHead},
+      {"KVMENU", RunMenu},     {"KVENTRY", RunEntry},   {"KVFIND", RunFind},   {"KVNOTES", RunNotes}, {"KVHEAD", RunHead},
       {"KVSIDE1", RunSideOne}, {"KVSIDE2", RunSideTwo}, {"HELP", RunHelp},
   };
   return programs;

@@ -1,2 +1,0 @@
-#include "tests/campaign/fault_matrix.h"
-std::vector<Route> SideRoutes() { return {}; }
