@@ -109,6 +109,44 @@ void ChooseNext(RandomKeyBackend& backend, std::mt19937& rng, const RandomKeysRe
   backend.TypeAhead(keys);
 }
 
+// A user who knows the workspace types a name it holds, now and then, as
+// a file prompt comes up: the loads, the saves and the work on a loaded
+// list behind the prompts then get their share of the keys.
+class NameTyper {
+ public:
+  void Look(const std::string& program, const Display& d, RandomKeyBackend& backend, std::mt19937& rng) {
+    const char* const* names = Names(program, d);
+    const bool prompt = names != nullptr;
+    if (prompt && !promptShown_ && rng() % 2 == 0) {
+      int n = 0;
+      while (names[n]) ++n;
+      std::vector<Key> keys;
+      for (char c : std::string(names[rng() % static_cast<unsigned>(n)]) + "\r")
+        keys.push_back(Key::Char(static_cast<std::uint8_t>(c)));
+      backend.TypeAhead(keys);
+    }
+    promptShown_ = prompt;
+  }
+
+ private:
+  static bool Has(const Display& d, int row, const char* text) { return d.Text(row, 1, 80).find(text) != std::string::npos; }
+  static const char* const* Names(const std::string& program, const Display& d) {
+    static const char* const kLists[] = {"LIST1", "LIST1", "NEW1", "CARDS.MSG", nullptr};
+    static const char* const kMessages[] = {"CARDS", "CARDS", "KEEP", nullptr};
+    static const char* const kHeaders[] = {"OFFICE", "OFFICE", "KEEP", nullptr};
+    const int row = d.Row();
+    if (program == "KVENTRY" && (Has(d, row, "ENTER THE FILE NAME AND EXTENSION") || Has(d, row, "NEW DATA FILE ??")))
+      return kLists;
+    if (program == "KVFIND" && Has(d, row, "OF THE FILE TO BE PRINTED")) return kLists;
+    if ((program == "KVSIDE1" || program == "KVSIDE2") && row == 19 && d.Col() == 26) return kLists;
+    if (program == "KVNOTES" && row == 21 && d.Col() == 58) return kMessages;
+    if (program == "KVHEAD" && row == 21 && d.Col() == 58) return kHeaders;
+    return nullptr;
+  }
+
+  bool promptShown_ = false;
+};
+
 std::string Finding(const RandomKeysSetup& setup, const std::string& program, const std::string& what,
                     const RandomKeyBackend& backend, const Machine* m, const std::string& faults = {}) {
   std::string out = "seed " + std::to_string(setup.seed) + ", key " + std::to_string(backend.KeysDriven()) + ", " +
@@ -145,8 +183,10 @@ RandomKeysResult DriveRandomKeys(const RandomKeysSetup& setup) {
     if (program == "KVMENU") ChooseNext(backend, faultRng, result, launcher.missing);
     const Snapshot before = TakeSnapshot(home.Path());
     DiskJournal journal(machine, program);
+    NameTyper names;
     backend.onPresent = [&](const Display& d) {
       if (program == "KVENTRY") WatchOverwriteQuestion(d, journal);
+      names.Look(program, d, backend, faultRng);
     };
     launcher.handOvers.clear();
     const std::uint64_t keysBefore = backend.KeysDriven();
@@ -166,6 +206,7 @@ RandomKeysResult DriveRandomKeys(const RandomKeysSetup& setup) {
     ProgramTally& tally = result.programs[program];
     tally.keys += backend.KeysDriven() - keysBefore;
     ++tally.runs;
+    for (const auto& [path, touch] : journal.Touches()) tally.saves += touch.replaced ? 1 : 0;
 
     for (const std::string& f : ChangeFaults(before, TakeSnapshot(home.Path()), journal))
       result.findings.push_back(Finding(setup, program, f, backend, nullptr, planned));

@@ -18,6 +18,7 @@ struct RandomKeysSetup {
 struct ProgramTally {
   std::uint64_t keys = 0;
   int runs = 0;
+  int saves = 0;  // files a save of the program replaced or created, each checked
 };
 
 struct RandomKeysResult {

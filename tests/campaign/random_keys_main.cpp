@@ -81,6 +81,7 @@ int main(int argc, char** argv) {
     for (const auto& [name, t] : r.programs) {
       tally[name].keys += t.keys;
       tally[name].runs += t.runs;
+      tally[name].saves += t.saves;
     }
     for (const std::string& f : r.findings) std::printf("FINDING %s\n\n", f.c_str());
     findings += static_cast<int>(r.findings.size());
@@ -90,7 +91,8 @@ int main(int argc, char** argv) {
   std::printf("seeds %u-%u, %llu keys in %.1f s; %d hand-overs, %d uses of the suite, %d failures planned\n", o.first,
               seed - 1, static_cast<unsigned long long>(keys), seconds, handOvers, uses, faults);
   for (const auto& [name, t] : tally)
-    std::printf("  %-8s %10llu keys  %7d runs\n", name.c_str(), static_cast<unsigned long long>(t.keys), t.runs);
+    std::printf("  %-8s %10llu keys  %7d runs  %6d saves checked\n", name.c_str(),
+                static_cast<unsigned long long>(t.keys), t.runs, t.saves);
   for (const std::string& name : missing) std::printf("  %-8s not in this build: the menu names it missing\n", name.c_str());
   std::printf("%d findings\n", findings);
   return findings == 0 ? 0 : 1;
