@@ -285,6 +285,21 @@ TEST_F(EntrySave, ADriveThatStaysNotReadyLeadsOutAndTheListWaits) {
   EXPECT_TRUE(Shows(" CONTINUATION OPTIONS....ENTER YOUR SELECTION.?"));
 }
 
+// The drive still gone at the continuation options: their listing fails
+// and leads out too, but the options stay, so the list is saved at last.
+TEST_F(EntrySave, AListingThatFailsAtTheContinuationKeepsTheOptions) {
+  Create("NEW");
+  NamedRecord("ONE", "");
+  Answer("END");
+  vm.machine.disk.Faults().Add(Fault{DeviceOp::kOpenWrite, 72, 0, 1, "NEW"});
+  vm.machine.disk.Faults().Add(Fault{DeviceOp::kList, 72, 1, 1, ""});
+  Keys("A");
+  Answer("END");
+  Run();
+  EXPECT_EQ(ReadData("NEW"), CountLine(1) + Line({"ONE", "", "", "", "", "", "", "", "", ""}));
+  EXPECT_TRUE(Shows(" CONTINUATION OPTIONS....ENTER YOUR SELECTION.?"));
+}
+
 struct DriveFault {
   const char* name;
   int code;

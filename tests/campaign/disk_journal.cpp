@@ -78,6 +78,9 @@ void CheckSaved(std::vector<std::string>& faults, const std::string& path, const
 
 DiskJournal::DiskJournal(Machine& machine, std::string program) : machine_(machine), program_(std::move(program)) {
   machine_.disk.Faults().Watch([this](DeviceOp op, const std::string& name, int failsWith) {
+    // A list the disk called missing is one the program may create afresh.
+    if (op == DeviceOp::kOpenRead && failsWith == 53)
+      overwriteOffered.insert(FileNameOf(name.substr(name.find_last_of("\\:") + 1)));
     if (failsWith == 0) Note(op, name);
   });
 }

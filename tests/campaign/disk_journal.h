@@ -36,8 +36,9 @@ class DiskJournal {
   const std::string& Program() const { return program_; }
   // By the path below the home folder, as a Snapshot names it.
   const std::map<std::string, Touch>& Touches() const { return touches_; }
-  // Data files KVENTRY asked whether to overwrite (upper-case names): only
-  // those may lose their records to a save.
+  // Data files KVENTRY asked whether to overwrite (upper-case names), and
+  // those the disk said were missing: only these may lose their records to
+  // a save.
   std::set<std::string> overwriteOffered;
 
  private:

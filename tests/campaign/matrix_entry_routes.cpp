@@ -98,6 +98,8 @@ std::vector<Route> EntryRoutes() {
     if (r.during.find("continuation") != std::string::npos) {
       r.effect = Route::Effect::kAlready;
       r.fileName = "LIST1";
+      // The list may still have to be saved: its options stay.
+      r.resumeInstead = At::kEntryContinuation;
     }
     if (r.effect != Route::Effect::kNone)
       r.applyEffect = [](World& w) { w.files[workspace::kList] = ListWithNewman(); };

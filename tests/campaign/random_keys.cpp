@@ -3,8 +3,6 @@
 // value a program could not hand over shows here as it would on exec.
 #include "tests/campaign/random_keys.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <optional>
 
 #include "platform/dos_error.h"
@@ -60,17 +58,21 @@ int PlanFaults(Machine& m, std::mt19937& rng, double chance, std::string& told) 
   return n;
 }
 
-// KVENTRY asks before it replaces a list: "B:LIST1 FOUND ON DATA DISK."
+// KVENTRY asks before it replaces a list, on the bottom line of a long
+// listing: "DO YOU WISH TO OVERWRITE THE DISK FILE B:LIST1.. Y OR N..".
 void WatchOverwriteQuestion(const Display& d, DiskJournal& journal) {
-  static const std::string kFound = " FOUND ON DATA DISK.";
-  const std::string row = d.Text(1, 1, 80);
-  const std::size_t at = row.find(kFound);
-  if (at == std::string::npos) return;
-  std::string name = row.substr(0, at);
-  if (const std::size_t colon = name.find(':'); colon != std::string::npos) name = name.substr(colon + 1);
-  for (char& c : name)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  journal.overwriteOffered.insert(name);
+  static const std::string kAsk = "DO YOU WISH TO OVERWRITE THE DISK FILE ";
+  for (int row = 1; row <= kScreenRows; ++row) {
+    const std::string text = d.Text(row, 1, kScreenCols);
+    const std::size_t at = text.find(kAsk);
+    const std::size_t end = text.find(".. Y OR N");
+    if (at == std::string::npos || end == std::string::npos || end < at) continue;
+    std::string name = text.substr(at + kAsk.size(), end - at - kAsk.size());
+    if (const std::size_t colon = name.find(':'); colon != std::string::npos) name = name.substr(colon + 1);
+    for (char& c : name)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    journal.overwriteOffered.insert(name);
+  }
 }
 
 // The menu items and the programs they hand over to.
@@ -242,7 +244,6 @@ RandomKeysResult DriveRandomKeys(const RandomKeysSetup& setup) {
                                         backend, &machine));
       break;
     }
-    if (std::getenv("KV_TRACE")) std::fprintf(stderr, "%s -> %s after %llu keys\n", program.c_str(), next.program.c_str(), (unsigned long long)(backend.KeysDriven() - keysBefore));
     program = next.program;
     ++result.handOvers;
   }
