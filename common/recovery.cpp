@@ -205,25 +205,17 @@ void Recovery::Call(Hook hook) {
 }
 
 std::string Recovery::Resolve(const Text& text) const {
-  std::string out;
-  for (const auto& part : text.parts) {
-    if (const auto* s = std::get_if<std::string>(&part)) {
-      out += *s;
-      continue;
-    }
-    switch (std::get<Value>(part)) {
+  return text.Resolved([this](Value v) {
+    switch (v) {
       case Value::kDrivePrefix:
-        out += Ask(context_.drivePrefix);
-        break;
+        return Ask(context_.drivePrefix);
       case Value::kDirectoryPrefix:
-        out += Ask(context_.directoryPrefix);
-        break;
+        return Ask(context_.directoryPrefix);
       case Value::kFileName:
-        out += Ask(context_.fileName);
         break;
     }
-  }
-  return out;
+    return Ask(context_.fileName);
+  });
 }
 
 // Straight to the display: a file name the user typed is shown, never

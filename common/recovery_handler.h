@@ -19,6 +19,19 @@ struct Text {
   Text(std::string s) : parts{std::move(s)} {}
   Text(std::initializer_list<TextPart> p) : parts(p) {}
   std::vector<TextPart> parts;
+
+  // The text as the user reads it, each value given by `value`.
+  template <class ValueOf>
+  std::string Resolved(ValueOf&& value) const {
+    std::string out;
+    for (const auto& part : parts) {
+      if (const auto* s = std::get_if<std::string>(&part))
+        out += *s;
+      else
+        out += value(std::get<Value>(part));
+    }
+    return out;
+  }
 };
 
 struct Position {

@@ -312,6 +312,53 @@ KeyScript& KeyScript::Press(Key k, int times) {
   return *this;
 }
 
+Route MakeRoute(std::string program, std::string operation, std::string during, DeviceOp op, int after,
+                std::string name, KeyScript keys, At afterSuccess, std::vector<int> codes) {
+  Route r;
+  r.program = std::move(program);
+  r.operation = std::move(operation);
+  r.during = std::move(during);
+  r.fault = Fault{op, 0, after, 1, std::move(name)};
+  r.keys = std::move(keys);
+  r.afterSuccess = afterSuccess;
+  r.codes = std::move(codes);
+  return r;
+}
+
+std::vector<Route> ListFileRoutes(const Route& base, KeyScript load, At loaded, KeyScript save, At saved,
+                                  int lastRecord) {
+  struct Step {
+    const char* operation;
+    const char* during;
+    DeviceOp op;
+    int after;
+    bool saving;
+  };
+  const Step steps[] = {
+      {"open", "loading LIST1", DeviceOp::kOpenRead, 0, false},
+      {"read", "loading LIST1, its count", DeviceOp::kRead, 0, false},
+      {"read", "loading LIST1, record 1", DeviceOp::kRead, 1, false},
+      // A count and ten fields a record.
+      {"read", "loading LIST1, the last field", DeviceOp::kRead, 30, false},
+      {"open", "saving LIST1", DeviceOp::kOpenWrite, 0, true},
+      {"write", "saving LIST1, its count", DeviceOp::kWrite, 0, true},
+      {"write", "saving LIST1, its last record", DeviceOp::kWrite, lastRecord, true},
+      {"close", "saving LIST1", DeviceOp::kClose, 0, true},
+  };
+  std::vector<Route> routes;
+  for (const Step& s : steps) {
+    Route r = base;
+    r.operation = s.operation;
+    r.during = s.during;
+    r.fault = Fault{s.op, 0, s.after, 1, "LIST1"};
+    r.keys = s.saving ? save : load;
+    r.afterSuccess = s.saving ? saved : loaded;
+    r.fileName = "LIST1";
+    routes.push_back(std::move(r));
+  }
+  return routes;
+}
+
 void ConfirmedState(std::array<std::string, kCommonValues>& common) {
   CommonState s(common);
   s.DataDrive() = "B";

@@ -83,6 +83,17 @@ struct Route {
   std::vector<int> codes;  // the codes injected
 };
 
+// A route with what every route names; the caller sets the rest.
+Route MakeRoute(std::string program, std::string operation, std::string during, DeviceOp op, int after,
+                std::string name, KeyScript keys, At afterSuccess, std::vector<int> codes);
+
+// The routes a list program takes through LIST1 of the workspace: its
+// open and three reads while `load` loads it (then `loaded`), and the
+// open, two writes (the count, record `lastRecord` + 1) and the close
+// while `save` saves it (then `saved`); `base` gives the rest.
+std::vector<Route> ListFileRoutes(const Route& base, KeyScript load, At loaded, KeyScript save, At saved,
+                                  int lastRecord);
+
 // One line of the generated table.
 struct CaseOutcome {
   std::string program, operation, during, table;

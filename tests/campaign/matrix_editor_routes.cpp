@@ -32,17 +32,13 @@ std::vector<Route> EditorRoutes(const Editor& e) {
 
   auto route = [&](std::string operation, std::string during, DeviceOp op, int after, std::string name,
                    bool saving) {
-    Route r;
-    r.program = e.program;
-    r.operation = std::move(operation);
-    r.during = std::move(during);
-    r.fault = Fault{op, 0, after, 1, std::move(name)};
-    r.keys.Down((saving ? e.saveItem : e.loadItem) - 1).Enter();
+    KeyScript keys;
+    keys.Down((saving ? e.saveItem : e.loadItem) - 1).Enter();
+    Route r = MakeRoute(e.program, std::move(operation), std::move(during), op, after, std::move(name),
+                        std::move(keys), saving ? e.save : e.load, codes);
     r.table = saving ? e.saveTable : e.loadTable;
     r.tableName = saving ? "save handler" : "load handler";
     r.fileName = e.file;
-    r.afterSuccess = saving ? e.save : e.load;
-    r.codes = codes;
     return r;
   };
   auto named = [&](Route r, bool saving) {

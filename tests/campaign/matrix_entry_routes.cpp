@@ -31,61 +31,48 @@ std::vector<Route> EntryRoutes() {
   codes.push_back(UnnamedCode(codes));
 
   auto route = [&](std::string operation, std::string during, DeviceOp op, int after, std::string name,
-                   std::string keys, std::function<Handler()> table, std::string tableName, At afterSuccess) {
-    Route r;
-    r.program = "KVENTRY";
-    r.operation = std::move(operation);
-    r.during = std::move(during);
-    r.fault = Fault{op, 0, after, 1, std::move(name)};
-    r.keys.Type(keys);
+                   std::string typed, std::function<Handler()> table, std::string tableName, At afterSuccess) {
+    KeyScript keys;
+    keys.Type(typed);
+    Route r = MakeRoute("KVENTRY", std::move(operation), std::move(during), op, after, std::move(name),
+                        std::move(keys), afterSuccess, codes);
     r.capsLock = true;
     r.table = std::move(table);
     r.tableName = std::move(tableName);
-    r.afterSuccess = afterSuccess;
-    r.codes = codes;
     return r;
   };
-  const std::string add = "1", load = "1LIST1\r";
+  KeyScript load, save;
+  load.Type("1LIST1\r");
   // NEWMAN typed into the last name, the other nine fields left empty,
   // confirmed with Y, then END ends entry and saves.
-  const std::string save = load + "NEWMAN\r" + std::string(9, '\r') + "YEND\r";
+  save = load;
+  save.Type("NEWMAN\r" + std::string(9, '\r') + "YEND\r");
 
   std::vector<Route> routes{
-      route("create", "the write test of \"add to a file\"", DeviceOp::kCreate, 0, "ZYX", add, WriteTestHandler,
+      route("create", "the write test of \"add to a file\"", DeviceOp::kCreate, 0, "ZYX", "1", WriteTestHandler,
             "write-test handler", At::kEntryAddPrompt),
-      route("erase", "the write test of \"add to a file\"", DeviceOp::kDelete, 0, "ZYX", add, WriteTestHandler,
+      route("erase", "the write test of \"add to a file\"", DeviceOp::kDelete, 0, "ZYX", "1", WriteTestHandler,
             "write-test handler", At::kEntryAddPrompt),
-      route("create", "the drive probe of \"add to a file\"", DeviceOp::kCreate, 0, "INTAL", add, AddHandler,
+      route("create", "the drive probe of \"add to a file\"", DeviceOp::kCreate, 0, "INTAL", "1", AddHandler,
             "main handler", At::kEntryAddPrompt),
-      route("list", "the listing of \"add to a file\"", DeviceOp::kList, 0, "", add, AddHandler, "main handler",
+      route("list", "the listing of \"add to a file\"", DeviceOp::kList, 0, "", "1", AddHandler, "main handler",
             At::kEntryAddPrompt),
-      route("open", "loading LIST1", DeviceOp::kOpenRead, 0, "LIST1", load, AddHandler, "main handler",
-            At::kEntryLoadedForm),
-      route("read", "loading LIST1, its count", DeviceOp::kRead, 0, "LIST1", load, AddHandler, "main handler",
-            At::kEntryLoadedForm),
-      route("read", "loading LIST1, record 1", DeviceOp::kRead, 1, "LIST1", load, AddHandler, "main handler",
-            At::kEntryLoadedForm),
-      route("read", "loading LIST1, the last field", DeviceOp::kRead, 30, "LIST1", load, AddHandler,
-            "main handler", At::kEntryLoadedForm),
       route("create", "the write test of \"create a file\"", DeviceOp::kCreate, 0, "ZYX", "2", WriteTestHandler,
             "write-test handler", At::kEntryCreatePrompt),
       route("list", "the listing of \"create a file\"", DeviceOp::kList, 0, "", "2", NewHandler, "main handler",
             At::kEntryCreatePrompt),
       route("open", "the existence test of NEWLIST", DeviceOp::kOpenRead, 0, "NEWLIST", "2NEWLIST\r", NewHandler,
             "main handler", At::kEntryNewForm),
-      route("open", "saving LIST1", DeviceOp::kOpenWrite, 0, "LIST1", save, AddHandler, "main handler",
-            At::kEntryContinuation),
-      route("write", "saving LIST1, its count", DeviceOp::kWrite, 0, "LIST1", save, AddHandler, "main handler",
-            At::kEntryContinuation),
-      route("write", "saving LIST1, the new record", DeviceOp::kWrite, 4, "LIST1", save, AddHandler,
-            "main handler", At::kEntryContinuation),
-      route("close", "saving LIST1", DeviceOp::kClose, 0, "LIST1", save, AddHandler, "main handler",
-            At::kEntryContinuation),
-      route("list", "the listing of the continuation options", DeviceOp::kList, 1, "", save, AddHandler,
-            "main handler", At::kEntryContinuation),
   };
+  const Route base = route("", "", DeviceOp::kOpenRead, 0, "", "", AddHandler, "main handler", At::kEntryStart);
+  for (Route& r : ListFileRoutes(base, load, At::kEntryLoadedForm, save, At::kEntryContinuation, 4))
+    routes.push_back(std::move(r));
+  Route continuation = route("list", "the listing of the continuation options", DeviceOp::kList, 1, "", "",
+                             AddHandler, "main handler", At::kEntryContinuation);
+  continuation.keys = save;
+  routes.push_back(continuation);
+
   for (Route& r : routes) {
-    if (r.during.find("LIST1") != std::string::npos) r.fileName = "LIST1";
     if (r.during.find("NEWLIST") != std::string::npos) r.fileName = "NEWLIST";
     // A load given up leaves nothing to add to: the start screen.
     if (r.during.rfind("loading", 0) == 0) r.afterSkip = At::kEntryStart;

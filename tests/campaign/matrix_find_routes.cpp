@@ -32,19 +32,17 @@ std::vector<Route> FindRoutes() {
   std::vector<int> codes = CodesNamed({&main});
   codes.push_back(UnnamedCode(codes));
 
-  auto route = [&](std::string operation, std::string during, DeviceOp op, int after, std::string name,
-                   KeyScript keys, std::function<Handler()> table, std::string tableName, At afterSuccess) {
-    Route r;
-    r.program = "KVFIND";
-    r.operation = std::move(operation);
-    r.during = std::move(during);
-    r.fault = Fault{op, 0, after, 1, std::move(name)};
-    r.keys = std::move(keys);
+  auto route = [&](std::string operation, std::string during, DeviceOp op, int after, KeyScript keys,
+                   std::function<Handler()> table, std::string tableName, At afterSuccess) {
+    Route r = MakeRoute("KVFIND", std::move(operation), std::move(during), op, after,
+                        op == DeviceOp::kPrint || op == DeviceOp::kList ? "" : "ZYX", std::move(keys), afterSuccess,
+                        codes);
     r.capsLock = true;
+    r.printer = op == DeviceOp::kPrint;
     r.table = std::move(table);
     r.tableName = std::move(tableName);
-    r.afterSuccess = afterSuccess;
-    r.codes = codes;
+    // Once typed, the name stays the one the messages name.
+    if (r.printer) r.fileName = "LIST1";
     return r;
   };
   KeyScript space, load, hardCopy, postcard, save;
@@ -60,43 +58,24 @@ std::vector<Route> FindRoutes() {
   save.Press(keys::kAlt5).Type("11\rM0S");
 
   std::vector<Route> routes{
-      route("create", "the write test", DeviceOp::kCreate, 0, "ZYX", space, WriteTestHandler, "write-test handler",
+      route("create", "the write test", DeviceOp::kCreate, 0, space, WriteTestHandler, "write-test handler",
             At::kFindFilePrompt),
-      route("erase", "the write test", DeviceOp::kDelete, 0, "ZYX", space, WriteTestHandler, "write-test handler",
+      route("erase", "the write test", DeviceOp::kDelete, 0, space, WriteTestHandler, "write-test handler",
             At::kFindFilePrompt),
-      route("list", "the listing of the file prompt", DeviceOp::kList, 0, "", space, MainHandler, "main handler",
+      route("list", "the listing of the file prompt", DeviceOp::kList, 0, space, MainHandler, "main handler",
             At::kFindFilePrompt),
-      route("open", "loading LIST1", DeviceOp::kOpenRead, 0, "LIST1", load, MainHandler, "main handler",
-            At::kFindSearchMenu),
-      route("read", "loading LIST1, its count", DeviceOp::kRead, 0, "LIST1", load, MainHandler, "main handler",
-            At::kFindSearchMenu),
-      route("read", "loading LIST1, record 1", DeviceOp::kRead, 1, "LIST1", load, MainHandler, "main handler",
-            At::kFindSearchMenu),
-      route("read", "loading LIST1, the last field", DeviceOp::kRead, 30, "LIST1", load, MainHandler, "main handler",
-            At::kFindSearchMenu),
-      route("printer line", "a hard copy of record 1, its first line", DeviceOp::kPrint, 0, "", hardCopy,
-            MainHandler, "main handler", At::kFindRecordScreen),
-      route("printer line", "a hard copy of record 1, its last line", DeviceOp::kPrint, 9, "", hardCopy,
-            MainHandler, "main handler", At::kFindRecordScreen),
-      route("printer line", "the postcard of record 1, its first line", DeviceOp::kPrint, 0, "", postcard,
-            MainHandler, "main handler", At::kFindRecordScreen),
-      route("printer line", "the postcard of record 1, line 12", DeviceOp::kPrint, 11, "", postcard, MainHandler,
+      // A hard copy is ten lines, a postcard 24.
+      route("printer line", "a hard copy of record 1, its first line", DeviceOp::kPrint, 0, hardCopy, MainHandler,
             "main handler", At::kFindRecordScreen),
-      route("open", "saving LIST1", DeviceOp::kOpenWrite, 0, "LIST1", save, MainHandler, "main handler",
-            At::kFindSearchMenu),
-      route("write", "saving LIST1, its count", DeviceOp::kWrite, 0, "LIST1", save, MainHandler, "main handler",
-            At::kFindSearchMenu),
-      route("write", "saving LIST1, its last record", DeviceOp::kWrite, 3, "LIST1", save, MainHandler,
-            "main handler", At::kFindSearchMenu),
-      route("close", "saving LIST1", DeviceOp::kClose, 0, "LIST1", save, MainHandler, "main handler",
-            At::kFindSearchMenu),
+      route("printer line", "a hard copy of record 1, its last line", DeviceOp::kPrint, 9, hardCopy, MainHandler,
+            "main handler", At::kFindRecordScreen),
+      route("printer line", "the postcard of record 1, its first line", DeviceOp::kPrint, 0, postcard, MainHandler,
+            "main handler", At::kFindRecordScreen),
+      route("printer line", "the postcard of record 1, line 12", DeviceOp::kPrint, 11, postcard, MainHandler,
+            "main handler", At::kFindRecordScreen),
   };
-  for (Route& r : routes) {
-    // Once typed, the name stays the one the messages name.
-    if (r.during.find("write test") == std::string::npos && r.during.find("listing") == std::string::npos)
-      r.fileName = "LIST1";
-    if (r.printer) r.fault.nameContains.clear();
-    if (r.operation == "printer line") r.printer = true;
+  const Route base = route("", "", DeviceOp::kOpenRead, 0, {}, MainHandler, "main handler", At::kFindStart);
+  for (Route r : ListFileRoutes(base, load, At::kFindSearchMenu, save, At::kFindSearchMenu, 3)) {
     if (r.during.rfind("saving", 0) == 0) {
       // A write abandoned comes back to the search menu with the changes
       // still in memory, to be saved again.
@@ -104,6 +83,7 @@ std::vector<Route> FindRoutes() {
       r.effect = Route::Effect::kWhenRetried;
       r.applyEffect = [](World& w) { w.files[workspace::kList] = ListWithoutSmith(); };
     }
+    routes.push_back(std::move(r));
   }
   return routes;
 }

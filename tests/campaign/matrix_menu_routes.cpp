@@ -39,15 +39,8 @@ std::vector<Route> MenuRoutes() {
 
   auto route = [&](std::string operation, std::string during, DeviceOp op, int after, std::string name,
                    KeyScript keys, At afterSuccess) {
-    Route r;
-    r.program = "KVMENU";
-    r.operation = std::move(operation);
-    r.during = std::move(during);
-    r.fault = Fault{op, 0, after, 1, std::move(name)};
-    r.keys = std::move(keys);
-    r.afterSuccess = afterSuccess;
-    r.codes = codes;
-    return r;
+    return MakeRoute("KVMENU", std::move(operation), std::move(during), op, after, std::move(name), std::move(keys),
+                     afterSuccess, codes);
   };
   auto own = [](Route r, std::function<Handler()> table, std::string name) {
     r.ownTable = std::move(table);

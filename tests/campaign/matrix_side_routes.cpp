@@ -29,19 +29,15 @@ std::vector<Route> SideRoutes() {
     const std::string toPrompt = program == "KVSIDE1" ? "F\r" : "";
     auto route = [&](std::string operation, std::string during, DeviceOp op, int after, std::string keys,
                      At afterSuccess) {
-      Route r;
-      r.program = program;
-      r.operation = std::move(operation);
-      r.during = std::move(during);
-      r.fault = Fault{op, 0, after, 1, op == DeviceOp::kPrint ? "" : "LIST1"};
-      if (op == DeviceOp::kList) r.fault.nameContains.clear();
+      KeyScript typed;
+      typed.Type(toPrompt + keys);
+      Route r = MakeRoute(program, std::move(operation), std::move(during), op, after,
+                          op == DeviceOp::kOpenRead || op == DeviceOp::kRead ? "LIST1" : "", std::move(typed),
+                          afterSuccess, codes);
       r.printer = op == DeviceOp::kPrint;
-      r.keys.Type(toPrompt + keys);
       r.table = SideHandler;
       r.tableName = "main handler";
       r.fileName = op == DeviceOp::kList ? "" : "LIST1";
-      r.afterSuccess = afterSuccess;
-      r.codes = codes;
       return r;
     };
     // Two live records in LIST1: two cards, 24 lines each.

@@ -17,19 +17,17 @@ struct Overload : F... {
 };
 
 std::string Resolve(const Text& text, const MessageValues& v) {
-  std::string out;
-  for (const auto& part : text.parts) {
-    if (const auto* s = std::get_if<std::string>(&part)) {
-      out += *s;
-      continue;
+  return text.Resolved([&v](Value value) {
+    switch (value) {
+      case Value::kDrivePrefix:
+        return v.drivePrefix;
+      case Value::kDirectoryPrefix:
+        return v.directoryPrefix;
+      case Value::kFileName:
+        break;
     }
-    switch (std::get<Value>(part)) {
-      case Value::kDrivePrefix: out += v.drivePrefix; break;
-      case Value::kDirectoryPrefix: out += v.directoryPrefix; break;
-      case Value::kFileName: out += v.fileName; break;
-    }
-  }
-  return out;
+    return v.fileName;
+  });
 }
 
 struct Walker {
