@@ -4,7 +4,9 @@
 
 namespace editor_variants {
 
-const EditorVariant kMenu{true, '.', "", EndKey::kWhereFlagSet, {keys::kAltH}};
+// KVMENU refuses the double quote too: CONFIG.DRV keeps the data path
+// between quotes, and no DOS name holds one.
+const EditorVariant kMenu{true, '.', "\"", EndKey::kWhereFlagSet, {keys::kAltH}};
 const EditorVariant kNotes{true, '.', "", EndKey::kOwnKey,
                            {keys::kEsc, keys::kDel, keys::kEnd, keys::kAltH, keys::kHome, keys::kIns}};
 const EditorVariant kHead{true, '.', "\",", EndKey::kOwnKey,

@@ -30,6 +30,10 @@ const Reaction& Handler::For(int code) const {
 Recovery::Recovery(Console& console, RecoveryContext context) : con_(console), context_(std::move(context)) {}
 
 void Recovery::Step(int stepNumber, const std::function<void()>& step) {
+  // Failures of this step in a row with the same code, each after the
+  // handler's own retry.
+  int again = 0;
+  int lastCode = 0;
   for (;;) {
     const Handler* handler = nullptr;
     int code = 0;
@@ -41,11 +45,13 @@ void Recovery::Step(int stepNumber, const std::function<void()>& step) {
       handler = active_;
       code = e.code;
     }
-    if (React(*handler, code, stepNumber) == Ending::Kind::kSkip) return;
+    again = code == lastCode ? again + 1 : 0;
+    lastCode = code;
+    if (React(*handler, code, stepNumber, again) == Ending::Kind::kSkip) return;
   }
 }
 
-Ending::Kind Recovery::React(const Handler& handler, int code, int stepNumber) {
+Ending::Kind Recovery::React(const Handler& handler, int code, int stepNumber, int retriedInVain) {
   // A failure in the middle of a listing leaves a narrowed text window; the
   // reaction's messages and clears are meant for the whole screen.
   Display& display = con_.machine().display;
@@ -55,12 +61,16 @@ Ending::Kind Recovery::React(const Handler& handler, int code, int stepNumber) {
     con_.FullWindow();
     con_.Locate(row, col);
   }
-  const bool again = ComesStraightBack(handler, code, stepNumber);
+  const Reaction& reaction = handler.For(code);
+  // A retry the user cannot refuse (any key tries again) that keeps failing
+  // would hold the user at its dialog for as long as the drive stays bad.
+  const bool retriesInVain =
+      reaction.then.ending.kind == Ending::Kind::kRetry && retriedInVain >= kRetriesBeforeWayOut;
+  const bool again = ComesStraightBack(handler, code, stepNumber) || retriesInVain;
   reasonShown_.reset();
-  pendingReason_.reset();
+  pending_->reason.reset();
   lastResume_.reset();
   Run(handler.entry, code, stepNumber);
-  const Reaction& reaction = handler.For(code);
   Run(reaction.shown, code, stepNumber);
   const Then& then = again && handler.wayOut ? *handler.wayOut : reaction.then;
   Run(then.pieces, code, stepNumber);
@@ -73,9 +83,13 @@ bool Recovery::ComesStraightBack(const Handler& handler, int code, int stepNumbe
 }
 
 Ending::Kind Recovery::Finish(const Handler& handler, const Ending& ending, int code, int stepNumber) {
-  if (ending.keepsReason) {
-    pendingReason_ = reasonShown_;
-    keysWhenKept_ = con_.machine().keyboard.KeysHandedOver();
+  if (ending.keepsReason && reasonShown_) {
+    Machine& m = con_.machine();
+    pending_->reason = reasonShown_;
+    pending_->keysWhenKept = m.keyboard.KeysHandedOver();
+    m.keyboard.BeforeNextWait([&m, weak = std::weak_ptr<Pending>(pending_)] {
+      if (const auto pending = weak.lock()) ShowPending(m, *pending, std::nullopt);
+    });
   }
   switch (ending.kind) {
     case Ending::Kind::kRetry:
@@ -99,18 +113,18 @@ Ending::Kind Recovery::Finish(const Handler& handler, const Ending& ending, int 
   }
 }
 
-void Recovery::ShowPendingReason() {
-  if (pendingReason_) ShowPendingReason(pendingReason_->at);
-}
+void Recovery::ShowPendingReason() { ShowPending(con_.machine(), *pending_, std::nullopt); }
+
+void Recovery::ShowPendingReason(Position at) { ShowPending(con_.machine(), *pending_, at); }
 
 // A reason is kept for the place the reaction leads to; once the user has
 // typed a key it belongs to nothing on the screen any more.
-void Recovery::ShowPendingReason(Position at) {
-  if (!pendingReason_) return;
-  const ShownReason reason = *pendingReason_;
-  pendingReason_.reset();
-  if (keysWhenKept_ != con_.machine().keyboard.KeysHandedOver()) return;
-  ShowUntilNextKey(con_.machine(), reason, at);
+void Recovery::ShowPending(Machine& machine, Pending& pending, std::optional<Position> at) {
+  if (!pending.reason) return;
+  const ShownReason reason = *pending.reason;
+  pending.reason.reset();
+  if (pending.keysWhenKept != machine.keyboard.KeysHandedOver()) return;
+  ShowUntilNextKey(machine, reason, at.value_or(reason.at));
 }
 
 // The reaction exists to tell the user and to reach its ending; a piece
@@ -191,25 +205,17 @@ void Recovery::Call(Hook hook) {
 }
 
 std::string Recovery::Resolve(const Text& text) const {
-  std::string out;
-  for (const auto& part : text.parts) {
-    if (const auto* s = std::get_if<std::string>(&part)) {
-      out += *s;
-      continue;
-    }
-    switch (std::get<Value>(part)) {
+  return text.Resolved([this](Value v) {
+    switch (v) {
       case Value::kDrivePrefix:
-        out += Ask(context_.drivePrefix);
-        break;
+        return Ask(context_.drivePrefix);
       case Value::kDirectoryPrefix:
-        out += Ask(context_.directoryPrefix);
-        break;
+        return Ask(context_.directoryPrefix);
       case Value::kFileName:
-        out += Ask(context_.fileName);
         break;
     }
-  }
-  return out;
+    return Ask(context_.fileName);
+  });
 }
 
 // Straight to the display: a file name the user typed is shown, never

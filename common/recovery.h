@@ -24,14 +24,20 @@
 // ShowPendingReason(Position) puts it elsewhere, on a screen that uses the
 // reason's own place. Without a reason pending it does nothing; a new
 // failure, or a key typed before the place shows it, forgets the reason.
+// A place that does not show it (a step skipped, the work going on to a
+// screen that does not know of failures) gets it at the next wait for a
+// key, where it stood.
 //
 // A handler with a `wayOut` (recovery_handler.h) takes it when a failure
-// comes straight back to a place that can never be reached, so no failure
-// repeats for ever without a key that leads out.
+// comes straight back to a place that can never be reached, and when a
+// row that retries on any key has retried in vain kRetriesBeforeWayOut
+// times (the drive still not ready), so no failure repeats for ever
+// without a key that leads out.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -78,6 +84,8 @@ struct RecoveryContext {
 
 class Recovery {
  public:
+  static constexpr int kRetriesBeforeWayOut = 2;
+
   Recovery(Console& console, RecoveryContext context);
 
   void Install(const Handler* handler) { active_ = handler; }
@@ -102,7 +110,9 @@ class Recovery {
     std::uint64_t keys;  // keys handed over when it resumed
   };
 
-  Ending::Kind React(const Handler& handler, int code, int stepNumber);
+  // `retriedInVain`: how often the step has failed again with this code
+  // right after the handler retried it.
+  Ending::Kind React(const Handler& handler, int code, int stepNumber, int retriedInVain);
   bool ComesStraightBack(const Handler& handler, int code, int stepNumber) const;
   Ending::Kind Finish(const Handler& handler, const Ending& ending, int code, int stepNumber);
   void Run(const std::vector<Piece>& list, int code, int stepNumber);
@@ -116,7 +126,14 @@ class Recovery {
   RecoveryContext context_;
   const Handler* active_ = nullptr;
   std::optional<ShownReason> reasonShown_;  // by the reaction running now
-  std::optional<ShownReason> pendingReason_;
-  std::uint64_t keysWhenKept_ = 0;
+  // The reason kept for the next place. Shared with the keyboard's hook
+  // that shows it at the next wait when no place has (the hook may outlive
+  // this program on a machine that runs the next one).
+  struct Pending {
+    std::optional<ShownReason> reason;
+    std::uint64_t keysWhenKept = 0;
+  };
+  static void ShowPending(Machine& machine, Pending& pending, std::optional<Position> at);
+  std::shared_ptr<Pending> pending_ = std::make_shared<Pending>();
   std::optional<LastResume> lastResume_;
 };

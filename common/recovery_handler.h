@@ -19,6 +19,19 @@ struct Text {
   Text(std::string s) : parts{std::move(s)} {}
   Text(std::initializer_list<TextPart> p) : parts(p) {}
   std::vector<TextPart> parts;
+
+  // The text as the user reads it, each value given by `value`.
+  template <class ValueOf>
+  std::string Resolved(ValueOf&& value) const {
+    std::string out;
+    for (const auto& part : parts) {
+      if (const auto* s = std::get_if<std::string>(&part))
+        out += *s;
+      else
+        out += value(std::get<Value>(part));
+    }
+    return out;
+  }
 };
 
 struct Position {
@@ -141,7 +154,8 @@ struct HandlerRow {
 // straight back: the same code at the same step, after the reaction before
 // resumed and before the user typed a key. A place that fails on its own
 // way to the prompt (a data directory that can never be listed) would
-// otherwise show its message and resume there for ever.
+// otherwise show its message and resume there for ever. It also ends a
+// row that retries on any key once its retries keep failing (recovery.h).
 struct Handler {
   std::vector<Piece> entry;
   std::vector<HandlerRow> rows;

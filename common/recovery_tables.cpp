@@ -58,7 +58,9 @@ Handler FileHandler(const FileHandlerShape& s) {
 
   Handler h;
   h.entry = {Colours(14, 0), Tone(50), CursorTo(2, 5)};
-  h.rows.push_back(Row({17}, {Clear(), Say(" CAN'T CONTINUE ")}, Resume(s.startFor17And24)));
+  // The program start follows at once: the menu drawn anew keeps the
+  // reason standing until the first key.
+  h.rows.push_back(Row({17}, {Clear(), Reason(" CAN'T CONTINUE ")}, KeepingReason(Resume(s.startFor17And24))));
   if (s.save) {
     h.rows.push_back(Row({24}, {Command("~X:S=003,(1,1),(8,51),(10,15)/")}, {{Pause(3)}, Resume(s.startFor17And24)}));
     h.rows.push_back(Row({25, 27},
@@ -314,6 +316,9 @@ Handler SideMain(const SidePlaces& p) {
               Row({76}, {Clear(), Say(10, 15, " PATH NOT FOUND ")}, mainMenu),
           },
       .other = React({Clear(), ErrorLine(10, 15, " IN LINE")}, mainMenu),
+      // A data directory that can never be listed fails again on the way
+      // to the file prompt: the main menu, not the same reason for ever.
+      .wayOut = mainMenu,
   };
 }
 

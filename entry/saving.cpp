@@ -60,12 +60,21 @@ void EntryProgram::SaveSteps(int count) {
   });
 }
 
+// An abandoned save leaves its list here to be saved again: a listing that
+// fails as well must not take it away, so the options follow without it.
 EntryProgram::Place EntryProgram::Continuation() {
-  con_.Cls();
-  con_.Color(11, 0);
-  con_.PrintLine("                        PRESENT " + drivePrefix_ + " DRIVE FILES");
-  con_.PrintLine();
-  Listing();
+  auto heading = [&] {
+    con_.Cls();
+    con_.Color(11, 0);
+    con_.PrintLine("                        PRESENT " + drivePrefix_ + " DRIVE FILES");
+    con_.PrintLine();
+  };
+  heading();
+  try {
+    Listing();
+  } catch (const ResumeAt&) {
+    heading();
+  }
   con_.PrintLine();
   con_.PrintLine();
   con_.Color(14, 0);

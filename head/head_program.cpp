@@ -100,6 +100,7 @@ HeadProgram::Place HeadProgram::Menu() {
   con_.TextAt(23, 55, state_.PermitStampFlag());
   con_.TextAt(23, 74, state_.ReplyAddressFlag());
   con_.Color(15, 0);
+  recovery_.ShowPendingReason();
   return MenuChoice();
 }
 

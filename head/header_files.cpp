@@ -22,24 +22,20 @@ constexpr int kCloseWriteStep = 214;
 
 }  // namespace
 
-// Each line goes into the common state as soon as it is read, so a file
-// that fails part way keeps what came before the failure.
+// Both lines are read aside and taken together: a file that fails part
+// way leaves the header and the reply address as they were, so a
+// confirmed part is never half replaced.
 void HeadProgram::ReadHeaderFile(const std::string& name) {
   using namespace header_file;
   recovery_.Step(kOpenReadStep, [&] { open_.in = OpenHeaderFile(m_.disk, files_.FullName(name)); });
   recovery_.Step(kReadCountStep, [&] { ReadCountLine(*open_.in); });
-  recovery_.Step(kReadHeaderStep, [&] {
-    std::array<std::string, kHeaderFields> header;
-    ReadFieldsLine(*open_.in, HeaderWidths(), header);
-    for (int n = 1; n <= kReturnLines; ++n) state_.ReturnAddress(n) = header[static_cast<std::size_t>(n - 1)];
-    for (int k = 1; k <= kPermitLines; ++k)
-      state_.PermitStamp(k) = header[static_cast<std::size_t>(kReturnLines + k - 1)];
-  });
-  recovery_.Step(kReadReplyStep, [&] {
-    std::array<std::string, kReplyLines> reply;
-    ReadFieldsLine(*open_.in, ReplyWidths(), reply);
-    for (int n = 1; n <= kReplyLines; ++n) state_.ReplyAddress(n) = reply[static_cast<std::size_t>(n - 1)];
-  });
+  std::array<std::string, kHeaderFields> header;
+  std::array<std::string, kReplyLines> reply;
+  recovery_.Step(kReadHeaderStep, [&] { ReadFieldsLine(*open_.in, HeaderWidths(), header); });
+  recovery_.Step(kReadReplyStep, [&] { ReadFieldsLine(*open_.in, ReplyWidths(), reply); });
+  for (int n = 1; n <= kReturnLines; ++n) state_.ReturnAddress(n) = header[static_cast<std::size_t>(n - 1)];
+  for (int k = 1; k <= kPermitLines; ++k) state_.PermitStamp(k) = header[static_cast<std::size_t>(kReturnLines + k - 1)];
+  for (int n = 1; n <= kReplyLines; ++n) state_.ReplyAddress(n) = reply[static_cast<std::size_t>(n - 1)];
 }
 
 void HeadProgram::WriteHeaderFile(const std::string& name) {

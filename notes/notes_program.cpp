@@ -2,6 +2,8 @@
 // pass over one message, loading and saving a message file, the way back.
 #include "notes/notes_program.h"
 
+#include <array>
+
 #include "common/bar_menu.h"
 #include "common/editing_pass.h"
 #include "common/number_format.h"
@@ -104,6 +106,7 @@ NotesProgram::Place NotesProgram::Menu() {
   Show(23, 55, state_.CardMessageFlag());
   Show(23, 68, state_.ReplyMessageFlag());
   con_.Color(15, 0);
+  recovery_.ShowPendingReason();
   return MenuChoice(1);
 }
 
@@ -221,16 +224,18 @@ NotesProgram::Place NotesProgram::EditingPass(Message which) {
 
 // ---------------------------------------------------------------- files
 
+// Read aside and taken whole: a load that fails part way leaves both
+// messages as they were, so a confirmed message is never half replaced.
 void NotesProgram::ReadMessageFile(const std::string& name) {
   recovery_.Step(kOpenReadStep, [&] { open_.in = OpenMessageFile(m_.disk, files_.FullName(name)); });
   // The count line is read as a number and not used: both messages always
   // follow it whole.
   recovery_.Step(kReadCountStep, [&] { open_.in->ReadNumber(); });
-  for (int i = 0; i < 2 * kLines; ++i) {
-    const Message which = i < kLines ? Message::kCard : Message::kReply;
-    const int n = i % kLines + 1;
-    recovery_.Step(kReadLineStep + i, [&] { Line(which, n) = ReadMessageLine(*open_.in, n); });
-  }
+  std::array<std::string, 2 * kLines> read;
+  for (int i = 0; i < 2 * kLines; ++i)
+    recovery_.Step(kReadLineStep + i, [&] { read[static_cast<std::size_t>(i)] = ReadMessageLine(*open_.in, i % kLines + 1); });
+  for (int i = 0; i < 2 * kLines; ++i)
+    Line(i < kLines ? Message::kCard : Message::kReply, i % kLines + 1) = read[static_cast<std::size_t>(i)];
 }
 
 void NotesProgram::WriteMessageFile(const std::string& name) {

@@ -179,7 +179,8 @@ void PrintSession::RunNotice() {
   // A card left half done at the printer prompt is not sent on.
   m.printer.DropJob();
   const std::string tally = NumberText(printed_) + " OF" + NumberText(count_) + " CARDS PRINTED.";
-  if (printed_ == count_) {
+  // A stop at the printer prompt before any run began is no run done.
+  if (count_ > 0 && printed_ == count_) {
     Notice("PRINTING DONE.", tally);
   } else if (unfinished_ > 0) {
     Notice("PRINTING STOPPED; CARD" + NumberText(unfinished_) + " IS UNFINISHED.", tally);

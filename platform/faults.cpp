@@ -13,6 +13,8 @@ void FaultPlan::Check(DeviceOp op, const std::string& upperName) {
       continue;
     }
     --f.times;
+    if (watcher_) watcher_(op, upperName, f.code);
     throw DosError(f.code);
   }
+  if (watcher_) watcher_(op, upperName, 0);
 }

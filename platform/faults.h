@@ -2,6 +2,7 @@
 // operation fails with the chosen code, after a number of successes.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,14 @@ class FaultPlan {
   // Throws DosError when a planned fault is due for this operation.
   void Check(DeviceOp op, const std::string& upperName = {});
 
+  // Told of every operation before it touches the host, with the code of
+  // the planned fault that fails it (0 when it goes ahead): a test follows
+  // what the disk was asked to do, knows which files a save was about to
+  // replace, and sees the moment its failure was met.
+  using Watcher = std::function<void(DeviceOp, const std::string& upperName, int failsWith)>;
+  void Watch(Watcher watcher) { watcher_ = std::move(watcher); }
+
  private:
   std::vector<Fault> faults_;
+  Watcher watcher_;
 };

@@ -27,7 +27,15 @@ std::optional<Key> Keyboard::Take(Key k) {
   return Translate(k);
 }
 
+void Keyboard::RunBeforeWait() {
+  if (beforeNextWait_.empty()) return;
+  auto actions = std::move(beforeNextWait_);
+  beforeNextWait_.clear();
+  for (auto& action : actions) action();
+}
+
 std::optional<Key> Keyboard::Poll() {
+  RunBeforeWait();
   backend_.Present(display_);
   auto k = backend_.ReadKey(0.05);
   if (!k) return std::nullopt;
@@ -35,6 +43,7 @@ std::optional<Key> Keyboard::Poll() {
 }
 
 Key Keyboard::Wait() {
+  RunBeforeWait();
   for (;;) {
     backend_.Present(display_);
     if (auto k = backend_.ReadKey(1.0))

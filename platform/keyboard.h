@@ -36,6 +36,10 @@ class Keyboard {
   // Runs `action` once, when the next key is handed to the program (before
   // the program sees it): what stays on the screen until the user acts.
   void BeforeNextKey(std::function<void()> action) { beforeNextKey_.push_back(std::move(action)); }
+  // Runs `action` once, at the next wait for a key (Poll or Wait), before
+  // the screen is brought up to date for it: what must stand where the user
+  // looks whatever the program has drawn since.
+  void BeforeNextWait(std::function<void()> action) { beforeNextWait_.push_back(std::move(action)); }
   // Keys handed to the program so far, so that a caller can tell whether
   // the user has typed anything since a moment of its own.
   std::uint64_t KeysHandedOver() const { return handedOver_; }
@@ -54,6 +58,9 @@ class Keyboard {
   Backend& backend_;
   Display& display_;
   std::uint8_t status_ = 0;
+  void RunBeforeWait();
+
   std::vector<std::function<void()>> beforeNextKey_;
+  std::vector<std::function<void()>> beforeNextWait_;
   std::uint64_t handedOver_ = 0;
 };

@@ -175,7 +175,10 @@ TEST_F(Notes, ALineLongerThanItsFieldStopsTheLoadThere) {
       return i < kMessageLines ? r.state.CardMessage(i + 1) : r.state.ReplyMessage(i - kMessageLines + 1);
     };
     if (index > 0) {
-      EXPECT_EQ(line(index - 1), "LINE " + std::to_string(index)) << "read before";
+      EXPECT_EQ(line(index - 1), c.refused ? (index - 1 < kMessageLines ? "OLD CARD " : "OLD REPLY ") +
+                                                 std::to_string((index - 1) % kMessageLines + 1)
+                                           : "LINE " + std::to_string(index))
+          << "a refused file is taken whole or not at all";
     }
     EXPECT_EQ(line(index), c.refused ? (index < kMessageLines ? "OLD CARD " : "OLD REPLY ") +
                                            std::to_string(index % kMessageLines + 1)

@@ -268,6 +268,38 @@ TEST_F(EntrySave, ASaveAbandonedByTheHandlerKeepsTheListForAnotherSave) {
                                  Line({"TWO", "", "", "", "", "", "", "", "", ""}));
 }
 
+// A drive that stays not ready: the dialog tries again on any key, and
+// after the second try in vain leads to the continuation options, where
+// the list waits for a save on a drive put right.
+TEST_F(EntrySave, ADriveThatStaysNotReadyLeadsOutAndTheListWaits) {
+  Create("NEW");
+  NamedRecord("ONE", "");
+  Answer("END");
+  vm.machine.disk.Faults().Add(Fault{DeviceOp::kOpenWrite, 71, 0, 3, "NEW"});
+  Keys("xyz");
+  Keys("A");
+  Answer("END");
+  Run();
+  EXPECT_TRUE(vm.backend.EverShown(10, 15, " RETURNING TO THE ROUTINE MENU "));
+  EXPECT_EQ(ReadData("NEW"), CountLine(1) + Line({"ONE", "", "", "", "", "", "", "", "", ""}));
+  EXPECT_TRUE(Shows(" CONTINUATION OPTIONS....ENTER YOUR SELECTION.?"));
+}
+
+// The drive still gone at the continuation options: their listing fails
+// and leads out too, but the options stay, so the list is saved at last.
+TEST_F(EntrySave, AListingThatFailsAtTheContinuationKeepsTheOptions) {
+  Create("NEW");
+  NamedRecord("ONE", "");
+  Answer("END");
+  vm.machine.disk.Faults().Add(Fault{DeviceOp::kOpenWrite, 72, 0, 1, "NEW"});
+  vm.machine.disk.Faults().Add(Fault{DeviceOp::kList, 72, 1, 1, ""});
+  Keys("A");
+  Answer("END");
+  Run();
+  EXPECT_EQ(ReadData("NEW"), CountLine(1) + Line({"ONE", "", "", "", "", "", "", "", "", ""}));
+  EXPECT_TRUE(Shows(" CONTINUATION OPTIONS....ENTER YOUR SELECTION.?"));
+}
+
 struct DriveFault {
   const char* name;
   int code;

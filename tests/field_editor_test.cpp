@@ -121,8 +121,8 @@ TEST(FieldEditor, EachCopysRefusalsEndKeyAndOwnKeys) {
   const VariantCase cases[] = {
       {"KVMENU: '.' first refused, second taken", &kMenu, 0, {".", "A.", keys::kEnter}, EditEnd::kEnter, kNone,
        "A.", 0, "A.......XX", 1},
-      {"KVMENU: quote and comma taken", &kMenu, 0, {"\",", keys::kEnter}, EditEnd::kEnter, kNone, "\",", 0,
-       "\",......XX", 0},
+      {"KVMENU: quote refused, comma taken", &kMenu, 0, {"\",", keys::kEnter}, EditEnd::kEnter, kNone, ",", 0,
+       ",.......XX", 1},
       {"KVMENU: End with the flag set", &kMenu, 1, {"AB", keys::kEnd}, EditEnd::kEnd, kNone, kPrevious, 2,
        prevShown, 0},
       {"KVMENU: End without the flag", &kMenu, 0, {keys::kEnd, keys::kEnter}, EditEnd::kEnter, kNone, "", 0,

@@ -127,17 +127,17 @@ TEST_F(Head, EditingKeysInTheNameFieldAreRefusedAndEscGoesBack) {
   EXPECT_EQ(Log().back(), "~X:S=HEADER/");
 }
 
-TEST_F(Head, AFileWithoutItsReplyLineKeepsTheHeaderItReadAndTheFlags) {
+// A load replaces the header and the reply address whole or not at all: a
+// file without its reply line leaves all three parts and their flags alone.
+TEST_F(Head, AFileWithoutItsReplyLineChangesNothing) {
+  FillHeader("OLD RETURN ", "OLD PERMIT ");
   FillReply("OLD ");
   SetFlags("YES", "YES", "YES");
+  const auto before = machine.common;
   WriteRpl("SHORT.RPL", " 1 \r\nA,B,C,D,E,F,G,H,I,J\r\n");
   Choose(kLoadItem).Type("SHORT\r");
   EXPECT_EQ(Play(), kStillWaiting);
-  EXPECT_EQ(state.ReturnAddress(1), "A");
-  EXPECT_EQ(state.PermitStamp(4), "J");
-  EXPECT_EQ(state.ReplyAddress(1), "OLD 1");
-  EXPECT_EQ(state.ReturnAddressFlag(), "YES");
-  EXPECT_EQ(state.ReplyAddressFlag(), "YES");
+  EXPECT_EQ(machine.common, before);
   EXPECT_EQ(TonesOf(37, 50), 1) << "the input-past-end row";
   EXPECT_EQ(CountOf(Log(), "~X:S=LOADP/"), 3) << "and back to the prompt";
 }
@@ -205,8 +205,8 @@ const FailureCase kFailures[] = {
      " PATH / FILE ACCESS ERROR ", false, {}, FailureCase::kPrompt},
     {"save: path not found", true, "SOME", Failing(DeviceOp::kOpenWrite, dos::kPathNotFound), " PATH NOT FOUND ",
      false, {}, FailureCase::kPrompt},
-    {"load: listing cannot continue", false, "", Failing(DeviceOp::kList, dos::kCannotContinue), "", false, {},
-     FailureCase::kLibraryStart},
+    {"load: listing cannot continue", false, "", Failing(DeviceOp::kList, dos::kCannotContinue), " CAN'T CONTINUE ",
+     false, {}, FailureCase::kLibraryStart},
     {"save: device time-out", true, "SOME", Failing(DeviceOp::kOpenWrite, dos::kDeviceTimeout), "", false, {3},
      FailureCase::kLibraryStart},
 };
@@ -245,6 +245,8 @@ TEST(HeadFailures, EachRowAHeaderFileCanMeet) {
       case FailureCase::kLibraryStart:
         EXPECT_TRUE(r.BarOn(9));
         EXPECT_EQ(CountOf(r.Log(), "~X:L=PERMIT/"), 2) << "by way of the library command";
+        // Nothing pauses: the reason stands over the menu until a key.
+        EXPECT_EQ(r.Text(1, 1, static_cast<int>(c.message.size())), c.message);
         break;
     }
     EXPECT_EQ(r.state.ReturnAddressFlag(), "NO");
@@ -278,7 +280,7 @@ TEST(HeadFailures, OtherCodesShowTheErrorLineAndReturnToTheMenu) {
     if (c.save) {
       EXPECT_EQ(r.ReadRpl("GOOD.RPL"), kGoodFile) << "the older file stays whole";
     } else {
-      EXPECT_EQ(r.state.ReturnAddress(1), "FILE R1") << "the header read before the failure stays";
+      EXPECT_EQ(r.state.ReturnAddress(1), "") << "the header read before the failure is not taken";
       EXPECT_EQ(r.state.ReplyAddress(1), "OLD 1");
     }
   }

@@ -122,6 +122,20 @@ TEST_F(Directories, DotFirstIsRefusedAndLaterTaken) {
   EXPECT_TRUE(fs::is_directory(vm.File("B", "A.B")));
 }
 
+// CONFIG.DRV keeps the path between double quotes: a quote typed in a
+// directory name would store a default other than the one in force.
+TEST_F(Directories, ADoubleQuoteIsRefusedInADirectoryName) {
+  fs::create_directories(vm.File("B", "MAIL\\OLD"));
+  Operation(3);
+  Type("MAIL\\\"OLD\r");
+  Keys({keys::kLeft, keys::kEnter, Key::Char('y')});
+  Run();
+  ASSERT_GE(vm.backend.tones.size(), 1u);
+  EXPECT_EQ(vm.backend.tones.front(), (ToneEvent{37, 10, false, 0}));
+  EXPECT_EQ(state.DataPath(), "MAIL\\OLD");
+  EXPECT_EQ(vm.ReadFile(vm.home() / "CONFIG.DRV"), "\"B\",\"MAIL\\OLD\"\r\n");
+}
+
 TEST_F(Directories, HelpInTheMiddleOfANameStartsTheOperationAfresh) {
   Operation(1);
   Type("JUN");

@@ -136,17 +136,16 @@ TEST_F(Notes, EditingKeysInTheNameField) {
   EXPECT_FALSE(std::filesystem::exists(MsgFile("CD.MSG")));
 }
 
-TEST_F(Notes, AFileOfThirtyLinesKeepsWhatItReadAndTheFlags) {
+// A load replaces both messages whole or not at all: a file that ends
+// early leaves the messages and their flags as they were.
+TEST_F(Notes, AFileOfThirtyLinesChangesNothing) {
   FillMessages("OLD CARD ", "OLD REPLY ");
-  state.CardMessageFlag() = "YES";
+  state.CardMessageFlag() = state.ReplyMessageFlag() = "YES";
+  const auto before = machine.common;
   WriteMsg("SHORT.MSG", FileOfLines(30));
   Choose(kLoadItem).Type("SHORT\r");
   EXPECT_EQ(Play(), kStillWaiting);
-  for (int n = 1; n <= 21; ++n) EXPECT_EQ(state.CardMessage(n), "FILE CARD " + std::to_string(n));
-  for (int n = 1; n <= 8; ++n) EXPECT_EQ(state.ReplyMessage(n), "FILE REPLY " + std::to_string(n));
-  for (int n = 9; n <= 21; ++n) EXPECT_EQ(state.ReplyMessage(n), "OLD REPLY " + std::to_string(n));
-  EXPECT_EQ(state.CardMessageFlag(), "YES");
-  EXPECT_EQ(state.ReplyMessageFlag(), "NO");
+  EXPECT_EQ(machine.common, before);
   EXPECT_EQ(TonesOf(37, 50), 1);
   EXPECT_EQ(CountOf(Log(), "~X:S=LOAD/"), 3) << "load screen, the failure's screen, the load screen again";
 }
@@ -357,7 +356,7 @@ TEST(NotesFailures, DeviceFaultsWhileLoadingTakeTheRowForOtherCodes) {
     ASSERT_EQ(r.backend.pauses, std::vector<double>{4});
     EXPECT_EQ(r.PauseStop(0).Text(1, 1, 17), "ERROR  " + std::to_string(code) + " IN LINE");
     EXPECT_EQ(r.PauseStop(0).Text(10, 15, 30), " RETURNING TO START OF PROGRAM");
-    EXPECT_EQ(r.state.CardMessage(2), "FILE CARD 2") << "the lines read before the failure stay";
+    EXPECT_EQ(r.state.CardMessage(2), "OLD 2") << "the lines read before the failure are not taken";
     EXPECT_EQ(r.state.CardMessage(3), "OLD 3");
     EXPECT_EQ(r.state.CardMessageFlag(), "YES");
     EXPECT_TRUE(r.BarOn(9));

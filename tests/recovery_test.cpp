@@ -539,6 +539,26 @@ TEST_F(RecoveryTest, OnlyEndingsThatKeepTheReasonLeaveOneAndAFailureOrAKeyForget
   EXPECT_EQ(sm.machine.display.Text(21, 29, 24), " SUBSCRIPT OUT OF RANGE ");
 }
 
+// A skipped step goes on to whatever screen follows; a reason no place
+// shows stands where it was written at the next wait, until the key.
+TEST_F(RecoveryTest, AKeptReasonNoPlaceShowsStandsAtTheNextWait) {
+  recovery.Install(&entry);
+  FailOnce(recovery, dos::kSubscriptOutOfRange);
+  sm.console.Cls();
+  sm.console.At(1, 1, std::string(80, '-'));
+  sm.backend.Type("A");
+  sm.machine.keyboard.Wait();
+  EXPECT_EQ(sm.backend.stops.back().Text(1, 1, 24), " SUBSCRIPT OUT OF RANGE ");
+  EXPECT_EQ(sm.machine.display.RowText(1), std::string(80, '-')) << "the key takes it away";
+
+  FailOnce(recovery, dos::kSubscriptOutOfRange);
+  recovery.ShowPendingReason({21, 29});
+  sm.console.Cls();
+  sm.backend.Type("A");
+  sm.machine.keyboard.Wait();
+  EXPECT_EQ(sm.backend.stops.back().Text(1, 1, 24), std::string(24, ' ')) << "shown once, by the place";
+}
+
 // A reason already written over by the program is not "put back" over
 // the newer text when the key comes.
 TEST_F(RecoveryTest, AReasonWrittenOverStaysWrittenOver) {
@@ -565,6 +585,36 @@ TEST_F(RecoveryTest, AFailureThatComesStraightBackTakesTheWayOut) {
   sm.backend.Type("Q");
   sm.machine.keyboard.Wait();
   EXPECT_EQ(FailOnce(recovery, dos::kBadFileName).place, kAddExisting) << "the user typed in between";
+}
+
+// A drive that stays bad behind a dialog where any key tries again: after
+// the second retry in vain the way out follows, here the routine menu.
+// A retry the user chooses among other answers is left to the user.
+TEST_F(RecoveryTest, RetriesThatKeepFailingTakeTheWayOut) {
+  recovery.Install(&entry);
+  sm.backend.Type("xxxx");
+  int runs = 0;
+  try {
+    recovery.Step(kStep, [&] {
+      ++runs;
+      throw DosError(dos::kDriveNotReady);
+    });
+    ADD_FAILURE() << "the step was given up without a way out";
+  } catch (const ResumeAt& r) {
+    EXPECT_EQ(r.place, kStart);
+  }
+  EXPECT_EQ(runs, 1 + Recovery::kRetriesBeforeWayOut);
+  EXPECT_TRUE(sm.backend.EverShown(10, 15, " RETURNING TO THE ROUTINE MENU "));
+  EXPECT_EQ(sm.backend.KeysLeft(), 1u) << "a key for each dialog shown";
+
+  const Handler writeTest = recovery_tables::EntryWriteTest(kStart);
+  recovery.Install(&writeTest);
+  sm.backend.Type("     ");
+  runs = 0;
+  recovery.Step(kStep, [&] {
+    if (++runs <= 5) throw DosError(dos::kWriteProtected);
+  });
+  EXPECT_EQ(runs, 6) << "space on the write test's dialog is a choice; Q leads out";
 }
 
 // A typed file name in a message is text: "~X:" in it draws nothing.

@@ -114,6 +114,17 @@ TEST_F(SideTwo, AFileThatCannotBePrintedIsToldAndThePromptComesBack) {
   EXPECT_EQ(Printed(), "");
 }
 
+// A data directory whose name the disk refuses fails on every way to the
+// prompt; once it comes straight back, the key after it leads to KVMENU.
+TEST_F(SideTwo, ADirectoryThatCanNeverBeListedLeadsBackToTheMenu) {
+  state.PrintType() = "S";
+  state.DataPath() = "MA*L";
+  Type("xy");
+  EXPECT_EQ(RunTwo(), "KVMENU");
+  EXPECT_TRUE(EverShown(10, 15, " BAD FILE NAME"));
+  EXPECT_TRUE(EverShown(13, 15, " PRESS ANY KEY TO RETURN TO THE MAIN MENU "));
+}
+
 TEST_F(SideTwo, TheListingShowsTheDataFiles) {
   state.PrintType() = "S";
   Press(keys::kEsc);
