@@ -60,7 +60,13 @@ AddressRecord DataFileReader::ReadRecord() {
   const std::size_t start = file_.Offset();
   AddressRecord record;
   try {
-    for (int i = 1; i <= AddressRecord::kFieldCount; ++i) record.Field(i) = file_.ReadField();
+    for (int i = 1; i <= AddressRecord::kFieldCount; ++i) {
+      // A double quote inside an unquoted field (a file from elsewhere)
+      // is left out: a save could not write it, and would cut the field.
+      std::string field = file_.ReadField();
+      std::erase(field, '"');
+      record.Field(i) = std::move(field);
+    }
     if (!file_.AtLineStart()) throw DosError(dos::kDeviceIoError);
     if (recordsRead_ + 1 == count_) CheckNothingFollows();
   } catch (const DosError&) {

@@ -38,7 +38,8 @@ class DataFileReader {
   // count line holding more than the count fails with 57, and so does a
   // count of 0 followed by more than line ends.
   int ReadCount();
-  // The next record's ten fields; a file that ends first fails with 62. A
+  // The next record's ten fields, a double quote inside one left out; a
+  // file that ends first fails with 62. A
   // record line with more than ten fields fails with 57, and so does
   // anything but line ends and the end-of-file byte after the N-th record.
   AddressRecord ReadRecord();

@@ -36,7 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string written = CountLine(table.Count());
   bool writable = true;
   for (int k = 1; k <= table.Count(); ++k) {
-    for (int f = 1; f <= AddressRecord::kFieldCount; ++f) writable = writable && Writable(table.At(k).Field(f));
+    for (int f = 1; f <= AddressRecord::kFieldCount; ++f) {
+      // The reader leaves a stray quote out: no field ever holds one.
+      KV_FUZZ_CHECK(table.At(k).Field(f).find('"') == std::string::npos);
+      writable = writable && Writable(table.At(k).Field(f));
+    }
     written += RecordLine(table.At(k));
   }
   if (!writable) return 0;

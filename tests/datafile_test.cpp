@@ -113,6 +113,22 @@ TEST_F(DataFileTest, ReadingAndWritingBackReproducesTheFile) {
   EXPECT_EQ(t.Count(), 0);
 }
 
+// The format has no way to hold a double quote in a field: one that stands
+// inside a field of a file from elsewhere is left out, so that writing the
+// list back and reading it again gives the same field, not one cut short.
+TEST_F(DataFileTest, AStrayQuoteInAFieldIsLeftOutSoASaveKeepsTheField) {
+  Put("ODD", " 1 \r\nAB\"CD,\"E\"F\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n");
+  RecordTable t;
+  ReadDataFile(disk, "B:ODD", t);
+  ASSERT_EQ(t.Count(), 1);
+  EXPECT_EQ(t.At(1).lastName, "ABCD");
+  EXPECT_EQ(t.At(1).address, "E") << "a quoted field ends at its closing quote";
+  WriteDataFile(disk, "B:ODD", t);
+  RecordTable back;
+  ReadDataFile(disk, "B:ODD", back);
+  EXPECT_EQ(back.At(1), t.At(1));
+}
+
 TEST_F(DataFileTest, KeepsEveryByteAbove127) {
   RecordTable t;
   t.SetCount(5);

@@ -81,7 +81,10 @@ DiskJournal::DiskJournal(Machine& machine, std::string program) : machine_(machi
     // A list the disk called missing is one the program may create afresh.
     if (op == DeviceOp::kOpenRead && failsWith == 53)
       overwriteOffered.insert(FileNameOf(name.substr(name.find_last_of("\\:") + 1)));
-    if (failsWith == 0) Note(op, name);
+    if (failsWith == 0)
+      Note(op, name);
+    else
+      ++failuresMet_;
   });
 }
 

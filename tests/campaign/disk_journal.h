@@ -34,6 +34,8 @@ class DiskJournal {
   DiskJournal& operator=(const DiskJournal&) = delete;
 
   const std::string& Program() const { return program_; }
+  // Planned disk failures the program met.
+  int FailuresMet() const { return failuresMet_; }
   // By the path below the home folder, as a Snapshot names it.
   const std::map<std::string, Touch>& Touches() const { return touches_; }
   // Data files KVENTRY asked whether to overwrite (upper-case names), and
@@ -47,6 +49,7 @@ class DiskJournal {
   Machine& machine_;
   std::string program_;
   std::map<std::string, Touch> touches_;
+  int failuresMet_ = 0;
 };
 
 // What changed between `before` and `after` that no operation in the

@@ -403,19 +403,21 @@ std::vector<CaseOutcome> RunRoute(const Route& route) {
 }
 
 void WriteMatrix(const std::vector<CaseOutcome>& cases, const std::filesystem::path& file) {
-  std::set<std::string> programs, operations;
+  std::set<std::string> programs, operations, routes;
   std::set<int> codes;
   int failing = 0;
   for (const CaseOutcome& c : cases) {
     programs.insert(c.program);
     operations.insert(c.operation);
+    routes.insert(c.program + c.operation + c.during);
     codes.insert(c.code);
     failing += c.faults.empty() ? 0 : 1;
   }
   std::ofstream f(file, std::ios::trunc);
   f << "# Fault matrix\n\n"
     << "Written by the fault matrix test (kv_tests, FaultMatrix.*): " << cases.size() << " cases, one failure each, "
-    << programs.size() << " programs, " << operations.size() << " kinds of operation, " << codes.size()
+    << programs.size() << " programs, " << routes.size() << " routes to " << operations.size()
+    << " kinds of operation, " << codes.size()
     << " failure codes; " << failing << " cases failing.\n\n"
     << "| program | operation | during | handled by | code | row | shown | answer | ends at | holds |\n"
     << "|---|---|---|---|---|---|---|---|---|---|\n";

@@ -4,6 +4,8 @@
 // the exact bytes.
 #include "tests/campaign/file_rules.h"
 
+#include <limits>
+
 #include "common/common_state.h"
 #include "common/number_format.h"
 #include "datafile/data_file.h"
@@ -87,9 +89,11 @@ std::vector<std::string> DataFileFaults(std::string_view bytes) {
   for (std::size_t k = 0; k < records->size(); ++k) {
     const AddressRecord& r = (*records)[k];
     written += RecordLine(r);
+    // No width: a list from elsewhere may hold longer values, which the
+    // programs show cut and write back as they found them.
     for (int f = 1; f <= AddressRecord::kFieldCount; ++f)
       CheckLine(faults, "record " + std::to_string(k + 1) + " field " + std::to_string(f), r.Field(f),
-                FieldMaxLength(f), false);
+                std::numeric_limits<int>::max(), false);
   }
   if (written != bytes) faults.push_back("the data file is not in the form a save writes");
   return faults;

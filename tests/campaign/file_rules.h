@@ -20,8 +20,7 @@
 std::vector<std::string> CommonStateFaults(const std::array<std::string, kCommonValues>& common);
 
 // The file is exactly what a save writes: the count line and that many
-// records, every field free of quotes, commas and control characters and
-// within its width.
+// records, every field free of quotes, commas and control characters.
 std::vector<std::string> DataFileFaults(std::string_view bytes);
 std::vector<std::string> MessageFileFaults(std::string_view bytes);
 std::vector<std::string> HeaderFileFaults(std::string_view bytes);

@@ -185,6 +185,9 @@ RandomKeysResult DriveRandomKeys(const RandomKeysSetup& setup) {
     if (program == "KVMENU") ChooseNext(backend, faultRng, result, launcher.missing);
     const Snapshot before = TakeSnapshot(home.Path());
     DiskJournal journal(machine, program);
+    machine.printer.Faults().Watch([&](DeviceOp, const std::string&, int failsWith) {
+      result.faultsMet += failsWith != 0 ? 1 : 0;
+    });
     NameTyper names;
     backend.onPresent = [&](const Display& d) {
       if (program == "KVENTRY") WatchOverwriteQuestion(d, journal);
@@ -209,6 +212,7 @@ RandomKeysResult DriveRandomKeys(const RandomKeysSetup& setup) {
     tally.keys += backend.KeysDriven() - keysBefore;
     ++tally.runs;
     for (const auto& [path, touch] : journal.Touches()) tally.saves += touch.replaced ? 1 : 0;
+    result.faultsMet += journal.FailuresMet();
 
     for (const std::string& f : ChangeFaults(before, TakeSnapshot(home.Path()), journal))
       result.findings.push_back(Finding(setup, program, f, backend, nullptr, planned));

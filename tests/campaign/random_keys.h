@@ -27,6 +27,7 @@ struct RandomKeysResult {
   int handOvers = 0;
   int uses = 0;           // runs of the suite, each from KVMENU's first start
   int faultsPlanned = 0;  // disk and printer failures planned, not all met
+  int faultsMet = 0;      // failures the programs met, each a reaction
   // What went wrong, each with the seed, the program, the last keys and the
   // screen; the run of the seed ends at a hang or a failure let out.
   std::vector<std::string> findings;

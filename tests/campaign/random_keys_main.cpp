@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
   const std::set<std::string> missing = MissingPrograms();
   std::map<std::string, ProgramTally> tally;
   std::uint64_t keys = 0;
-  int handOvers = 0, uses = 0, faults = 0, findings = 0;
+  int handOvers = 0, uses = 0, faults = 0, met = 0, findings = 0;
   unsigned seed = o.first;
   for (;; ++seed) {
     if (o.last != 0 && seed > o.last) break;
@@ -78,6 +78,7 @@ int main(int argc, char** argv) {
     handOvers += r.handOvers;
     uses += r.uses;
     faults += r.faultsPlanned;
+    met += r.faultsMet;
     for (const auto& [name, t] : r.programs) {
       tally[name].keys += t.keys;
       tally[name].runs += t.runs;
@@ -88,8 +89,8 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("seeds %u-%u, %llu keys in %.1f s; %d hand-overs, %d uses of the suite, %d failures planned\n", o.first,
-              seed - 1, static_cast<unsigned long long>(keys), seconds, handOvers, uses, faults);
+  std::printf("seeds %u-%u, %llu keys in %.1f s; %d hand-overs, %d uses of the suite, %d failures planned, %d met\n",
+              o.first, seed - 1, static_cast<unsigned long long>(keys), seconds, handOvers, uses, faults, met);
   for (const auto& [name, t] : tally)
     std::printf("  %-8s %10llu keys  %7d runs  %6d saves checked\n", name.c_str(),
                 static_cast<unsigned long long>(t.keys), t.runs, t.saves);
