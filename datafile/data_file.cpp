@@ -66,6 +66,11 @@ AddressRecord DataFileReader::ReadRecord() {
       std::string field = file_.ReadField();
       std::erase(field, '"');
       record.Field(i) = std::move(field);
+      // A record is one line. Taking fields from the lines that follow would
+      // read a short message file as a list, which a save then destroys; a
+      // file that simply stops here is cut short (62) at the next field.
+      if (i < AddressRecord::kFieldCount && !file_.AtEnd() && file_.AtLineStart())
+        throw DosError(dos::kDeviceIoError);
     }
     if (!file_.AtLineStart()) throw DosError(dos::kDeviceIoError);
     if (recordsRead_ + 1 == count_) CheckNothingFollows();

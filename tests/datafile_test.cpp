@@ -166,6 +166,9 @@ TEST_F(DataFileTest, ReadsExactlyTheCountOfRecordsOfTenFieldsOrRefusesWith57) {
   };
   std::string message = " 1 \r\n";
   for (int n = 1; n <= 42; ++n) message += "DEAR ANN, LINE " + std::to_string(n) + "\r\n";
+  // Three lines of card message, the other 39 lines of the file empty.
+  std::string shortMessage = " 1 \r\nHAPPY HOLIDAYS\r\nFROM ALL OF US\r\nAT KORA PRESS\r\n";
+  for (int n = 4; n <= 42; ++n) shortMessage += "\r\n";
   const std::string eleven = "\"A\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"K\"\r\n";
   struct Case {
     const char* what;
@@ -184,7 +187,8 @@ TEST_F(DataFileTest, ReadsExactlyTheCountOfRecordsOfTenFieldsOrRefusesWith57) {
       {"empty lines and the end-of-file byte after the records", " 2 \r\n" + records({"ONE", "TWO"}) + "\r\n\r\n\x1A", 0, 2},
       {"the end-of-file byte after a count of 0", " 0 \r\n\x1A", 0, 0},
       {"a last record without its line end", " 1 \r\n" + records({"ONE"}).substr(0, 32), 0, 1},
-      {"a record over two lines", " 1 \r\n\"A\",\"\",\"\",\"\",\"\"\r\n\"\",\"\",\"\",\"\",\"Z\"\r\n", 0, 1},
+      {"a record over two lines", " 1 \r\n\"A\",\"\",\"\",\"\",\"\"\r\n\"\",\"\",\"\",\"\",\"Z\"\r\n", 57, 0},
+      {"a short message file, its other lines empty", shortMessage, 57, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
