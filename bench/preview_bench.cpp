@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "bench/mailing.h"
-#include "common/address_side.h"
+#include "cards/address_side.h"
 #include "preview/pdf_render.h"
 #include "preview/print_stream.h"
 

@@ -10,7 +10,7 @@
 #include "outside/outside_programs.h"
 #include "platform/virtual/virtual_machine.h"
 #include "bench/mailing.h"
-#include "tests/program_run.h"
+#include "tests/support/program_run.h"
 
 namespace {
 

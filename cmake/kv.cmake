@@ -1,11 +1,16 @@
 # Small helpers so that each folder's CMakeLists stays a few lines long and
 # new source files are picked up without editing the build.
 
-# kv_library(name dir... DEPS libs...): a static library from every .cpp in
-# the folder except the mains (main.cpp, main_NAME.cpp).
+# kv_library(name [DIRS sub...] DEPS libs...): a static library from every
+# .cpp in the folder (and in the named sub-folders, the groups of a room)
+# except the mains (main.cpp, main_NAME.cpp).
 function(kv_library name)
-  cmake_parse_arguments(KV "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(KV "" "" "DIRS;DEPS" ${ARGN})
+  set(globs ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(dir ${KV_DIRS})
+    list(APPEND globs ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${globs})
   list(FILTER sources EXCLUDE REGEX "/main(_[a-z0-9]+)?\\.cpp$")
   if(sources)
     add_library(${name} STATIC ${sources})

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/disk.h"
+#include "platform/disk/disk.h"
 
 inline constexpr const char* kConfigFile = "CONFIG.DRV";
 // The longest CONFIG.DRV read: a drive letter and a DOS path (at most 63

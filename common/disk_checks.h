@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "common/recovery.h"
-#include "platform/disk.h"
+#include "recovery/recovery.h"
+#include "platform/disk/disk.h"
 
 inline constexpr std::string_view kWriteTestFile = "ZYX";
 inline constexpr std::string_view kEntryProbeFile = "INTAL";      // KVENTRY, drive prefix only

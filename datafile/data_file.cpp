@@ -2,7 +2,7 @@
 // a record line is its fields between quotes, joined by commas.
 #include "datafile/data_file.h"
 
-#include "common/number_format.h"
+#include "format/number_format.h"
 #include "platform/dos_error.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "datafile/address_record.h"
 #include "datafile/record_table.h"
-#include "platform/disk.h"
+#include "platform/disk/disk.h"
 
 // The bytes of the count line (" 3 " CR LF) and of one record line.
 std::string CountLine(int count);

@@ -2,11 +2,11 @@
 // every place uses: typed answers, the listing, file steps under the handler.
 #include "entry/entry_program.h"
 
-#include "common/directory_listing.h"
+#include "forms/directory_listing.h"
 #include "common/disk_checks.h"
-#include "common/field_editor.h"
-#include "common/number_format.h"
-#include "common/recovery_tables.h"
+#include "forms/field_editor.h"
+#include "format/number_format.h"
+#include "recovery/recovery_tables.h"
 #include "common/startup.h"
 #include "datafile/text_store.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "common/common_state.h"
-#include "common/recovery.h"
+#include "recovery/recovery.h"
 #include "datafile/address_record.h"
 #include "datafile/record_table.h"
 #include "platform/machine.h"

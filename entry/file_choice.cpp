@@ -1,6 +1,6 @@
 // Choosing the file records are typed for: adding to an existing file, which
 // loads it whole, or creating a new one, with the overwrite question.
-#include "common/number_format.h"
+#include "format/number_format.h"
 #include "datafile/data_file.h"
 #include "entry/entry_program.h"
 

@@ -1,9 +1,9 @@
 // The record form, one record at a time with the constants as its starting
 // values, and the constant-data form that sets them.
-#include "common/field_editor.h"
-#include "common/number_format.h"
-#include "common/record_form.h"
-#include "common/state_help.h"
+#include "forms/field_editor.h"
+#include "format/number_format.h"
+#include "forms/record_form.h"
+#include "forms/state_help.h"
 #include "entry/entry_program.h"
 
 namespace {

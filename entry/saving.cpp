@@ -1,6 +1,6 @@
 // The end of entry: the capacity message, the save of the whole list, and
 // the continuation options that lead on from it.
-#include "common/number_format.h"
+#include "format/number_format.h"
 #include "datafile/data_file.h"
 #include "entry/entry_program.h"
 

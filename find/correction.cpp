@@ -1,6 +1,6 @@
 // The correction and deletion options, the prompts for a record number,
 // and the deletion of a record after its confirmation.
-#include "common/number_format.h"
+#include "format/number_format.h"
 #include "find/find_program.h"
 
 FindProgram::Place FindProgram::CorrectionOptions() {

@@ -1,10 +1,10 @@
 // The correction form: a copy of the record edited field by field over
 // screen CDATA, the class code added to or typed afresh, and the choice of
 // what becomes of the corrected record.
-#include "common/field_editor.h"
-#include "common/number_format.h"
-#include "common/record_form.h"
-#include "common/state_help.h"
+#include "forms/field_editor.h"
+#include "format/number_format.h"
+#include "forms/record_form.h"
+#include "forms/state_help.h"
 #include "find/find_program.h"
 
 namespace {

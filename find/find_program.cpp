@@ -8,8 +8,8 @@
 #include <limits>
 
 #include "common/disk_checks.h"
-#include "common/field_editor.h"
-#include "common/recovery_tables.h"
+#include "forms/field_editor.h"
+#include "recovery/recovery_tables.h"
 #include "common/startup.h"
 #include "datafile/text_store.h"
 

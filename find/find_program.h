@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "common/common_state.h"
-#include "common/printer_line.h"
-#include "common/recovery.h"
+#include "cards/printer_line.h"
+#include "recovery/recovery.h"
 #include "datafile/address_record.h"
 #include "datafile/record_table.h"
 #include "find/selection.h"

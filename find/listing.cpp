@@ -1,6 +1,6 @@
 // The match listing: the selected records one per screen, what the user
 // does with each, going on while memory allows, and the end-of-list message.
-#include "common/number_format.h"
+#include "format/number_format.h"
 #include "find/find_program.h"
 #include "find/record_labels.h"
 

@@ -2,8 +2,8 @@
 // the file prompt with the listing of the data directory, and the loading.
 #include <utility>
 
-#include "common/directory_listing.h"
-#include "common/number_format.h"
+#include "forms/directory_listing.h"
+#include "format/number_format.h"
 #include "datafile/data_file.h"
 #include "datafile/text_store.h"
 #include "find/find_program.h"

@@ -1,8 +1,8 @@
 // Printing the record shown on LPT1: the hard copy with the screen's labels,
 // and the address side of a postcard in the layout every program shares.
-#include "common/address_side.h"
-#include "common/number_format.h"
-#include "common/printer_line.h"
+#include "cards/address_side.h"
+#include "format/number_format.h"
+#include "cards/printer_line.h"
 #include "find/find_program.h"
 #include "find/record_labels.h"
 

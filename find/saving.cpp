@@ -1,6 +1,6 @@
 // Writing the whole list back to its data file, and the low-memory screen
 // that makes the user save or drop the changes before the file is loaded afresh.
-#include "common/number_format.h"
+#include "format/number_format.h"
 #include "datafile/data_file.h"
 #include "find/find_program.h"
 

@@ -1,6 +1,6 @@
 // The search menu, the hub once a list is loaded: the file's figures over
 // screen SRSORT, and its keys, from the field searches to saving and leaving.
-#include "common/number_format.h"
+#include "format/number_format.h"
 #include "find/find_program.h"
 
 namespace {

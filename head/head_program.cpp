@@ -2,7 +2,7 @@
 // to KVMENU; the places it goes to live beside this file, one file each.
 #include "head/head_program.h"
 
-#include "common/bar_menu.h"
+#include "forms/bar_menu.h"
 #include "common/startup.h"
 
 namespace {

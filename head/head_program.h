@@ -6,12 +6,12 @@
 #include <string>
 
 #include "common/common_state.h"
-#include "common/field_editor.h"
-#include "common/file_screens.h"
-#include "common/recovery.h"
-#include "common/recovery_tables.h"
+#include "forms/field_editor.h"
+#include "forms/file_screens.h"
+#include "recovery/recovery.h"
+#include "recovery/recovery_tables.h"
 #include "head/line_layout.h"
-#include "platform/disk.h"
+#include "platform/disk/disk.h"
 #include "platform/machine.h"
 #include "screenmgr/console.h"
 

@@ -2,8 +2,8 @@
 // stamp, as the sub-menu chose, with its flags and its confirmation.
 #include "head/head_program.h"
 
-#include "common/address_side.h"
-#include "common/editing_pass.h"
+#include "cards/address_side.h"
+#include "forms/editing_pass.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // grow past its field, carry a line end or a separator.
 #include "head/header_file.h"
 
-#include "common/number_format.h"
+#include "format/number_format.h"
 #include "platform/dos_error.h"
 
 namespace header_file {

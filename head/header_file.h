@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/disk.h"
+#include "platform/disk/disk.h"
 
 namespace header_file {
 

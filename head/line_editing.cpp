@@ -2,7 +2,7 @@
 // field editor's own that act within the part: Home, Alt+H and Enter.
 #include "head/head_program.h"
 
-#include "common/editing_pass.h"
+#include "forms/editing_pass.h"
 
 std::string& HeadProgram::Line(Part part, int n) {
   switch (part) {

@@ -2,7 +2,7 @@
 // the header, a confirmation, and a flag of its own.
 #include "head/head_program.h"
 
-#include "common/editing_pass.h"
+#include "forms/editing_pass.h"
 
 namespace {
 constexpr const char* kReplyScreen = "~X:S=REPLY/";

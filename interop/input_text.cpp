@@ -12,7 +12,7 @@
 #include <filesystem>
 
 #include "interop/kvlist_errors.h"
-#include "platform/cp437.h"
+#include "platform/screen/cp437.h"
 
 std::string ReadInput(const std::string& path, std::istream& in) {
   if (path == "-") return std::string(std::istreambuf_iterator<char>(in), {});

@@ -10,8 +10,8 @@
 #include "interop/csv.h"
 #include "interop/kvlist_errors.h"
 #include "interop/list_location.h"
-#include "platform/cp437.h"
-#include "platform/disk.h"
+#include "platform/screen/cp437.h"
+#include "platform/disk/disk.h"
 #include "platform/dos_error.h"
 
 namespace fs = std::filesystem;

@@ -13,9 +13,9 @@
 #include "interop/list_location.h"
 #include "interop/record_conversion.h"
 #include "interop/vcard.h"
-#include "platform/disk.h"
+#include "platform/disk/disk.h"
 #include "platform/dos_error.h"
-#include "platform/dos_path.h"
+#include "platform/disk/dos_path.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include "interop/list_location.h"
 
 #include "interop/kvlist_errors.h"
-#include "platform/disk.h"
+#include "platform/disk/disk.h"
 #include "platform/dos_error.h"
-#include "platform/dos_path.h"
+#include "platform/disk/dos_path.h"
 
 namespace fs = std::filesystem;
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "interop/transliteration.h"
-#include "platform/cp437.h"
+#include "platform/screen/cp437.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "interop/column_map.h"
 #include "interop/input_text.h"
 #include "interop/pc_field.h"
-#include "platform/cp437.h"
+#include "platform/screen/cp437.h"
 
 ImportedRecord ConvertRecord(const SourceRecord& source) {
   ImportedRecord out;

@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "interop/kvlist_errors.h"
-#include "platform/cp437.h"
-#include "platform/dos_path.h"
+#include "platform/screen/cp437.h"
+#include "platform/disk/dos_path.h"
 
 namespace {
 

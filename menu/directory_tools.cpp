@@ -1,10 +1,10 @@
 // KVMENU's directory screen, its make / erase / change operations, the way
 // back with the default question, and the listing of the data files.
-#include "common/bar_menu.h"
+#include "forms/bar_menu.h"
 #include "common/config_record.h"
-#include "common/directory_listing.h"
-#include "common/field_editor.h"
-#include "common/number_format.h"
+#include "forms/directory_listing.h"
+#include "forms/field_editor.h"
+#include "format/number_format.h"
 #include "menu/menu_program.h"
 
 namespace {

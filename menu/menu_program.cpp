@@ -2,9 +2,9 @@
 // drive question, main menu, hand-over or leaving.
 #include "menu/menu_program.h"
 
-#include "common/bar_menu.h"
+#include "forms/bar_menu.h"
 #include "common/config_record.h"
-#include "common/recovery_tables.h"
+#include "recovery/recovery_tables.h"
 #include "common/startup.h"
 #include "platform/dos_error.h"
 

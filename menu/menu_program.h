@@ -5,8 +5,8 @@
 #include <string>
 
 #include "common/common_state.h"
-#include "common/recovery.h"
-#include "common/recovery_handler.h"
+#include "recovery/recovery.h"
+#include "recovery/recovery_handler.h"
 #include "platform/dos_error.h"
 #include "platform/machine.h"
 #include "screenmgr/console.h"

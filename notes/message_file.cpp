@@ -2,7 +2,7 @@
 // shortened, and the user would not know why.
 #include "notes/message_file.h"
 
-#include "common/number_format.h"
+#include "format/number_format.h"
 #include "platform/dos_error.h"
 
 int MessageLineWidth(int n) { return n == 1 ? 28 : 55; }

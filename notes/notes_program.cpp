@@ -4,10 +4,10 @@
 
 #include <array>
 
-#include "common/bar_menu.h"
-#include "common/editing_pass.h"
-#include "common/number_format.h"
-#include "common/recovery_tables.h"
+#include "forms/bar_menu.h"
+#include "forms/editing_pass.h"
+#include "format/number_format.h"
+#include "recovery/recovery_tables.h"
 #include "common/startup.h"
 #include "notes/message_file.h"
 

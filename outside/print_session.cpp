@@ -2,9 +2,9 @@
 // the notices. Every reason shown waits for a key.
 #include "outside/print_session.h"
 
-#include "common/directory_listing.h"
-#include "common/number_format.h"
-#include "common/recovery_tables.h"
+#include "forms/directory_listing.h"
+#include "format/number_format.h"
+#include "recovery/recovery_tables.h"
 #include "common/startup.h"
 #include "datafile/data_file.h"
 

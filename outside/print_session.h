@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "common/common_state.h"
-#include "common/field_editor.h"
-#include "common/recovery.h"
+#include "forms/field_editor.h"
+#include "recovery/recovery.h"
 #include "datafile/record_table.h"
 #include "platform/machine.h"
 #include "screenmgr/console.h"

@@ -2,7 +2,7 @@
 // ready question and the run.
 #include "outside/side_one.h"
 
-#include "common/number_format.h"
+#include "format/number_format.h"
 #include "outside/outside_programs.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "outside/message_side.h"
+#include "cards/message_side.h"
 #include "outside/print_session.h"
 
 class SideOneProgram {

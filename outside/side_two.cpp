@@ -2,7 +2,7 @@
 // ready question and the run.
 #include "outside/side_two.h"
 
-#include "common/number_format.h"
+#include "format/number_format.h"
 #include "outside/outside_programs.h"
 
 std::string RunSideTwo(Machine& machine) { return SideTwoProgram(machine).Run(); }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/address_side.h"
+#include "cards/address_side.h"
 #include "outside/print_session.h"
 
 class SideTwoProgram {

@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "platform/display.h"
-#include "platform/key.h"
+#include "platform/screen/display.h"
+#include "platform/screen/key.h"
 
 class Backend {
  public:

@@ -8,10 +8,10 @@
 
 #include "platform/backend.h"
 #include "platform/clock.h"
-#include "platform/disk.h"
-#include "platform/display.h"
-#include "platform/keyboard.h"
-#include "platform/printer.h"
+#include "platform/disk/disk.h"
+#include "platform/screen/display.h"
+#include "platform/screen/keyboard.h"
+#include "platform/printer/printer.h"
 #include "platform/resident_state.h"
 #include "platform/speaker.h"
 

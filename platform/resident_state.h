@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/cell.h"
+#include "platform/screen/cell.h"
 
 inline constexpr int kCommonValues = 67;
 // The longest common value a hand-over carries. No program writes one near

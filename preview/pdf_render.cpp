@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/cp437.h"
+#include "platform/screen/cp437.h"
 
 namespace preview {
 namespace {

@@ -9,7 +9,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "platform/cp437.h"
+#include "platform/screen/cp437.h"
 #include "screenmgr/embedded_screens.h"
 
 namespace {

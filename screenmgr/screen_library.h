@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/cell.h"
+#include "platform/screen/cell.h"
 
 struct ScreenImage {
   std::string name;

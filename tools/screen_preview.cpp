@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/cp437.h"
+#include "platform/screen/cp437.h"
 #include "screenmgr/screen_library.h"
 
 namespace {

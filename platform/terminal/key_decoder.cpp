@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/cp437.h"
+#include "platform/screen/cp437.h"
 
 void ByteQueue::Push(std::string_view bytes) {
   for (char c : bytes) bytes_.push_back(static_cast<std::uint8_t>(c));

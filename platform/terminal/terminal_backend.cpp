@@ -21,7 +21,7 @@
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 
-#include "platform/cp437.h"
+#include "platform/screen/cp437.h"
 #include "platform/terminal/colour_map.h"
 
 namespace {

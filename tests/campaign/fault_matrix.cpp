@@ -9,11 +9,11 @@
 #include <map>
 #include <set>
 
-#include "common/bar_menu.h"
+#include "forms/bar_menu.h"
 #include "common/common_state.h"
 #include "tests/campaign/reaction_plan.h"
 #include "tests/campaign/suite_programs.h"
-#include "tests/program_run.h"
+#include "tests/support/program_run.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "common/recovery_handler.h"
-#include "platform/faults.h"
-#include "platform/key.h"
+#include "recovery/recovery_handler.h"
+#include "platform/disk/faults.h"
+#include "platform/screen/key.h"
 #include "platform/virtual/virtual_machine.h"
 #include "tests/campaign/workspace.h"
 

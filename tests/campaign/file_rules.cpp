@@ -7,11 +7,11 @@
 #include <limits>
 
 #include "common/common_state.h"
-#include "common/number_format.h"
+#include "format/number_format.h"
 #include "datafile/data_file.h"
 #include "head/header_file.h"
 #include "notes/message_file.h"
-#include "platform/disk.h"
+#include "platform/disk/disk.h"
 #include "platform/dos_error.h"
 
 namespace {

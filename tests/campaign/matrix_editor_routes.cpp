@@ -4,7 +4,7 @@
 #include <array>
 
 #include "common/common_state.h"
-#include "common/recovery_tables.h"
+#include "recovery/recovery_tables.h"
 #include "head/header_file.h"
 #include "tests/campaign/fault_matrix.h"
 #include "tests/campaign/file_rules.h"

@@ -1,7 +1,7 @@
 // The fault matrix's routes through KVENTRY: the write test, the drive
 // probe, the listing and the load of "add to an existing file", the same
 // checks and the existence test of "create a new file", and the save.
-#include "common/recovery_tables.h"
+#include "recovery/recovery_tables.h"
 #include "datafile/data_file.h"
 #include "tests/campaign/fault_matrix.h"
 #include "tests/campaign/reaction_plan.h"

@@ -1,7 +1,7 @@
 // The fault matrix's routes through KVFIND: the write test, the listing of
 // the file prompt, the load, the printer lines of a hard copy and of a
 // postcard, and the save from the search menu after a deletion.
-#include "common/recovery_tables.h"
+#include "recovery/recovery_tables.h"
 #include "datafile/data_file.h"
 #include "tests/campaign/fault_matrix.h"
 #include "tests/campaign/file_rules.h"

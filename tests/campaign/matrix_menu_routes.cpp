@@ -1,7 +1,7 @@
 // The fault matrix's routes through KVMENU: make and erase under the
 // directory failure handling, and the steps that handle their failures
 // themselves: the drive probe, both listings, reading and storing CONFIG.DRV.
-#include "common/recovery_tables.h"
+#include "recovery/recovery_tables.h"
 #include "tests/campaign/fault_matrix.h"
 #include "tests/campaign/reaction_plan.h"
 

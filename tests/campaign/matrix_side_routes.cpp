@@ -1,7 +1,7 @@
 // The fault matrix's routes through the print programs KVSIDE1 and KVSIDE2:
 // the listing of their file prompt, the open and the reads of the data
 // file, and the printer lines of a run of cards.
-#include "common/recovery_tables.h"
+#include "recovery/recovery_tables.h"
 #include "tests/campaign/fault_matrix.h"
 #include "tests/campaign/reaction_plan.h"
 

@@ -3,7 +3,7 @@
 // byte and every extended code the keyboard can send comes up.
 #include "tests/campaign/random_backend.h"
 
-#include "platform/display.h"
+#include "platform/screen/display.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <set>
 
-#include "common/number_format.h"
+#include "format/number_format.h"
 #include "platform/dos_error.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "common/recovery_handler.h"
-#include "platform/key.h"
+#include "recovery/recovery_handler.h"
+#include "platform/screen/key.h"
 
 // The values a message takes from the program at the moment of a failure.
 struct MessageValues {

@@ -16,7 +16,7 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/disk.h"
+#include "platform/disk/disk.h"
 #include "tests/crash/save_kinds.h"
 
 extern char** environ;

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/disk.h"
+#include "platform/disk/disk.h"
 #include "platform/dos_error.h"
 #include "tests/crash/save_kinds.h"
 

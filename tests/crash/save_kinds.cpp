@@ -3,7 +3,7 @@
 #include "tests/crash/save_kinds.h"
 
 #include "common/config_record.h"
-#include "common/number_format.h"
+#include "format/number_format.h"
 #include "datafile/data_file.h"
 #include "datafile/record_table.h"
 #include "head/header_file.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/disk.h"
+#include "platform/disk/disk.h"
 
 enum class SaveKind { kDataFile, kMessageFile, kHeaderFile, kConfig };
 

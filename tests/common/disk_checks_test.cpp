@@ -1,0 +1,126 @@
+// The write test and the drive probes on the test disk: the files they
+// leave, their dialogs when the disk fails, and the handler afterwards.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "common/disk_checks.h"
+#include "recovery/recovery_tables.h"
+#include "tests/support/snapshot_machine.h"
+
+namespace {
+
+enum Place { kStart = 1, kAddExisting, kLoad, kSave };
+
+class DiskChecksTest : public ::testing::Test {
+ protected:
+  std::filesystem::path Host(const char* relative) const { return sm.machine.disk.Home() / relative; }
+  void Fail(DeviceOp op, int code) { sm.machine.disk.Faults().Add({op, code, 0, 1, {}}); }
+
+  SnapshotMachine sm;
+  std::vector<std::string> closed;
+  Recovery recovery{sm.console, {.drivePrefix = [] { return std::string("B:"); },
+                                 .closeAll = [this] { closed.push_back("closeAll"); }}};
+  const Handler entryMain = recovery_tables::EntryMain({.programStart = kStart, .filePrompt = kAddExisting});
+  const Handler entryWriteTest = recovery_tables::EntryWriteTest(kStart);
+  const Handler findMain = recovery_tables::FindMain({.programStart = kStart, .startKeyWait = 2, .filePrompt = 3});
+  const Handler findWriteTest = recovery_tables::FindWriteTest(kStart);
+};
+
+TEST_F(DiskChecksTest, WriteTestLeavesNoFileAndTheMainHandlerActive) {
+  recovery.Install(&entryMain);
+  WriteTest(recovery, sm.machine.disk, "B:", entryWriteTest, entryMain);
+  EXPECT_FALSE(std::filesystem::exists(Host("B/ZYX")));
+  EXPECT_EQ(recovery.Active(), &entryMain);
+  EXPECT_TRUE(sm.backend.stops.empty()) << "nothing to see when the disk is sound";
+  EXPECT_TRUE(sm.backend.tones.empty());
+}
+
+TEST_F(DiskChecksTest, WriteTestSpaceRetriesTheFailedStep) {
+  Fail(DeviceOp::kCreate, dos::kWriteProtected);
+  sm.backend.Type("x ");
+  WriteTest(recovery, sm.machine.disk, "B:", entryWriteTest, entryMain);
+  sm.backend.StopHere(sm.machine.display);
+  EXPECT_TRUE(sm.backend.EverShown(8, 28, "DISK WRITE PROTECTED"));
+  EXPECT_TRUE(sm.backend.EverShown(10, 30, "PLEASE STAND BY."));
+  ASSERT_EQ(sm.backend.tones.size(), 1u);
+  EXPECT_TRUE(sm.backend.tones[0].beep) << "the other key beeps";
+  EXPECT_FALSE(std::filesystem::exists(Host("B/ZYX"))) << "created on the retry, then deleted";
+  EXPECT_EQ(recovery.Active(), &entryMain);
+}
+
+TEST_F(DiskChecksTest, WriteTestQuitResumesAtTheStartWithTheMainHandler) {
+  recovery.Install(nullptr);  // KVFIND has none before its first write test
+  Fail(DeviceOp::kCreate, dos::kDriveNotReady);
+  sm.backend.Type("Q");
+  try {
+    WriteTest(recovery, sm.machine.disk, "B:", findWriteTest, findMain);
+    FAIL() << "Q must abandon the operation";
+  } catch (const ResumeAt& r) {
+    EXPECT_EQ(r.place, kStart);
+  }
+  EXPECT_TRUE(sm.backend.EverShown(10, 31, "CLOSE DRIVE DOOR"));
+  EXPECT_EQ(closed, std::vector<std::string>{"closeAll"});
+  EXPECT_EQ(recovery.Active(), &findMain);
+}
+
+TEST_F(DiskChecksTest, WriteTestRetriesOnlyTheDeleteWhenTheDeleteFails) {
+  Fail(DeviceOp::kDelete, dos::kFileNotFound);
+  sm.backend.Type(" ");
+  WriteTest(recovery, sm.machine.disk, "B:", findWriteTest, findMain);
+  EXPECT_TRUE(sm.backend.EverShown(10, 31, "DATA FILE NOT FOUND"));
+  EXPECT_FALSE(std::filesystem::exists(Host("B/ZYX")));
+}
+
+TEST_F(DiskChecksTest, EntryProbeEmptiesTheProbeFileUnderTheMainHandler) {
+  std::ofstream(Host("B/INTAL")) << "OLD";
+  recovery.Install(&entryMain);
+  Fail(DeviceOp::kCreate, dos::kDriveNotReady);
+  sm.backend.Type("x");
+  DriveProbe(recovery, sm.machine.disk, std::string("B:") + std::string(kEntryProbeFile), 4);
+  EXPECT_TRUE(sm.backend.EverShown(1, 1, "ERROR  71 IN LINE  4"));
+  ASSERT_TRUE(std::filesystem::exists(Host("B/INTAL")));
+  EXPECT_EQ(std::filesystem::file_size(Host("B/INTAL")), 0u);
+}
+
+struct ProbeCase {
+  const char* program;
+  std::string_view file;
+  const char* hostFile;
+  Handler own;
+  const char* message;
+};
+
+TEST_F(DiskChecksTest, MessageAndHeaderProbesHaveTheirOwnHandler) {
+  std::filesystem::create_directories(Host("B/MAIL"));
+  const ProbeCase cases[] = {
+      {"KVNOTES", kMessageProbeFile, "B/MAIL/INTAL.MSG", recovery_tables::NotesProbe(kStart),
+       "DISK OR DRIVE NOT READY...."},
+      {"KVHEAD", kHeaderProbeFile, "B/MAIL/INTAL.RPL", recovery_tables::HeadProbe(kStart), "DISK OR DRIVE NOT READY"},
+  };
+  const Handler load = recovery_tables::NotesLoad({.programStart = kStart, .loadScreen = kLoad, .saveScreen = kSave});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program);
+    const std::string name = "B:\\MAIL\\" + std::string(c.file);
+    recovery.Install(&load);
+    DriveProbe(recovery, sm.machine.disk, name, 3, &c.own);
+    EXPECT_TRUE(std::filesystem::exists(Host(c.hostFile)));
+    EXPECT_EQ(recovery.Active(), &load);
+
+    Fail(DeviceOp::kCreate, dos::kPathNotFound);
+    try {
+      DriveProbe(recovery, sm.machine.disk, name, 3, &c.own);
+      ADD_FAILURE() << "a failed probe goes back to the program start";
+    } catch (const ResumeAt& r) {
+      EXPECT_EQ(r.place, kStart);
+    }
+    const std::string message = c.message;
+    EXPECT_EQ(sm.machine.display.Text(17, 10, static_cast<int>(message.size()) + 1), message + " ");
+    EXPECT_EQ(sm.backend.Pauses().back(), 3);
+    EXPECT_EQ(recovery.Active(), &load) << "the load handler is in force again";
+    sm.console.Cls();
+  }
+}
+
+}  // namespace
