@@ -5,16 +5,16 @@
 #include "interop/csv.h"
 #include "interop/kvlist_errors.h"
 
-SourceFile CsvRecords(std::string_view text, std::string_view shownName, const std::vector<MapChoice>& choices) {
-  const std::vector<CsvRow> rows = ReadCsv(text, shownName);
-  if (rows.empty()) throw RefusedInput(std::string(shownName) + ": the file is empty; its first line must name the columns");
-  const ColumnMap map = MatchColumns(rows.front().fields, choices);
+void CsvRecords(InputText& text, const std::vector<MapChoice>& choices, SourceSink& sink) {
+  CsvReader reader(text);
+  CsvRow header;
+  if (!reader.Next(header)) throw RefusedInput(text.Shown() + ": the file is empty; its first line must name the columns");
+  const ColumnMap map = MatchColumns(header.fields, choices);
+  for (const auto& note : map.notes) sink.Note(note);
 
-  SourceFile file;
-  file.notes = map.notes;
-  const std::size_t width = rows.front().fields.size();
-  for (std::size_t r = 1; r < rows.size(); ++r) {
-    const CsvRow& row = rows[r];
+  const std::size_t width = header.fields.size();
+  CsvRow row;
+  while (reader.Next(row)) {
     SourceRecord record;
     record.origin = "line " + std::to_string(row.line);
     for (std::size_t f = 0; f < map.column.size(); ++f) {
@@ -28,7 +28,13 @@ SourceFile CsvRecords(std::string_view text, std::string_view shownName, const s
                              std::to_string(width) +
                              (row.fields.size() < width ? ": the missing ones are empty" : ": the extra ones are not used"));
     }
-    file.records.push_back(std::move(record));
+    sink.Record(std::move(record));
   }
+}
+
+SourceFile CsvRecords(std::string_view text, std::string_view shownName, const std::vector<MapChoice>& choices) {
+  InputText input(text, std::string(shownName));
+  SourceFile file;
+  CsvRecords(input, choices, file);
   return file;
 }

@@ -5,6 +5,7 @@
 
 #include <iostream>
 
+#include "format/shown_text.h"
 #include "interop/kvlist_errors.h"
 #include "interop/list_export.h"
 #include "interop/list_import.h"
@@ -106,10 +107,10 @@ int Run(const Command& c, std::istream& in, std::ostream& out, std::ostream& err
   if (verb == "export") {
     Check(!c.split, "--split", "export");
     Check(c.maps.empty(), "--map", "export");
-    ExportList(c.words[1], c.words[2], {c.all, c.force}, out, err);
+    ExportList(c.words[1], c.words[2], {c.all, c.force}, in, out, err);
   } else {
     Check(!c.all, "--all", "import");
-    ImportList(c.words[1], c.words[2], {c.split, c.force, c.maps}, in, err);
+    ImportList(c.words[1], c.words[2], {c.split, c.force, c.maps}, in, out, err);
   }
   return kDone;
 }
@@ -125,10 +126,10 @@ int KvlistMain(const std::vector<std::string>& args, std::istream& in, std::ostr
     }
     return Run(c, in, out, err);
   } catch (const UsageError& e) {
-    err << "kvlist: " << e.what() << '\n' << kUsageText;
+    err << "kvlist: " << ShownLines(e.what()) << '\n' << kUsageText;
     return kUsage;
   } catch (const RefusedInput& e) {
-    err << "kvlist: " << e.what() << '\n';
+    err << "kvlist: " << ShownLines(e.what()) << '\n';
     return kRefused;
   }
 }

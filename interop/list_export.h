@@ -2,6 +2,7 @@
 // names the ten fields.
 #pragma once
 
+#include <istream>
 #include <ostream>
 #include <string>
 
@@ -10,6 +11,8 @@ struct ExportOptions {
   bool force = false;  // an existing output file is replaced
 };
 
-// `output` "-" writes to `out`. Fails with RefusedInput.
-void ExportList(const std::string& list, const std::string& output, const ExportOptions& options, std::ostream& out,
-                std::ostream& err);
+// `list` "-" reads the list from `in`, `output` "-" writes to `out`. An
+// output that is there as anything but a plain file, or is the list
+// itself, is refused. Fails with RefusedInput, with nothing written.
+void ExportList(const std::string& list, const std::string& output, const ExportOptions& options, std::istream& in,
+                std::ostream& out, std::ostream& err);

@@ -1,23 +1,34 @@
-// Everything that can refuse the input is decided before the first list is
-// touched: the whole file is read and converted first, every list is
-// written to its temporary file, and only then are they put in place.
+// The import file is read once, a record at a time: each record is made fit
+// for a data file and its line set aside on disk, with the list it falls
+// in. Only when the whole file has been taken, and every list to be written
+// is known to be a plain file that may be replaced, is the listing of
+// changes shown and are the lists put in place, one at a time.
 #include "interop/list_import.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "datafile/data_file.h"
 #include "datafile/record_table.h"
+#include "datafile/text_store.h"
+#include "format/shown_text.h"
 #include "interop/csv_records.h"
 #include "interop/input_text.h"
 #include "interop/kvlist_errors.h"
 #include "interop/list_location.h"
+#include "interop/list_spool.h"
 #include "interop/record_conversion.h"
 #include "interop/vcard.h"
 #include "platform/disk/disk.h"
-#include "platform/dos_error.h"
 #include "platform/disk/dos_path.h"
+#include "platform/disk/temp_file.h"
+#include "platform/dos_error.h"
 
 namespace {
+
+// The longest name a user can type at the programs' file prompts; a list
+// written to standard output may be saved under any name.
+const std::string kLongestName = "FILENAME.EXT";
 
 bool HasCardExtension(const std::string& path) {
   const auto dot = path.rfind('.');
@@ -26,92 +37,234 @@ bool HasCardExtension(const std::string& path) {
   return ext == "VCF" || ext == "VCARD";
 }
 
-SourceFile ReadSource(const std::string& input, const ImportOptions& options, std::istream& in) {
-  const std::string shown = input == "-" ? "standard input" : input;
-  const std::string bytes = ReadInput(input, in);
-  const std::string_view text = WithoutBom(bytes);
-  if (LooksLikeVcard(text) || HasCardExtension(input)) {
-    if (!options.maps.empty()) throw UsageError("--map is for CSV files; a vCard names its fields itself");
-    return ReadVcards(text, shown);
-  }
-  RequireUtf8(text, shown);
-  return CsvRecords(text, shown, options.maps);
-}
-
-std::vector<ListLocation> Targets(const ListLocation& list, std::size_t records, bool split) {
-  const auto capacity = static_cast<std::size_t>(RecordTable::kCapacity);
-  if (records <= capacity) return {list};
-  if (!split) {
-    throw RefusedInput("the file holds " + std::to_string(records) + " records and a list at most " +
-                       std::to_string(capacity) + "; --split writes them to " + list.dosName + "1, " + list.dosName +
-                       "2, ...");
-  }
-  return NumberedLists(list, static_cast<int>((records + capacity - 1) / capacity));
-}
-
 std::string Plural(std::size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// One list to be written: its records' lines lie in the record spool from
+// `offset` on.
+struct Part {
+  std::uint64_t offset = 0;
+  std::uint64_t bytes = 0;
+  int count = 0;
+  long cost = 0;
+  bool full = false;  // ended by the memory rule rather than by 500 records
+};
+
+// Takes the converted records in file order and decides where each lists
+// begin: at 500 records, or earlier where the programs' memory would not
+// hold the next record.
+class Importer : public SourceSink {
+ public:
+  Importer(std::optional<ListLocation> list, bool split, Spool& records, Spool& listing)
+      : list_(std::move(list)), split_(split), records_(records), listing_(listing) {
+    parts_.emplace_back();
+  }
+
+  void Record(SourceRecord source) override {
+    const ImportedRecord r = ConvertRecord(source);
+    const long cost = text_store::Cost(r.record);
+    Part* part = &parts_.back();
+    if (part->count == RecordTable::kCapacity || part->cost + cost > Room(parts_.size())) {
+      if (part->count < RecordTable::kCapacity) {
+        part->full = true;
+        if (overflowAt_.empty()) overflowAt_ = r.origin;
+      }
+      Part next;
+      next.offset = records_.Size();
+      parts_.push_back(next);
+      part = &parts_.back();
+    }
+    const std::string line = RecordLine(r.record);
+    records_.Append(line);
+    part->bytes += line.size();
+    part->cost += cost;
+    ++part->count;
+    ++total_;
+    if (!r.Changed()) return;
+    ++changed_;
+    // The list's name is known only at the end: one list, or numbered ones.
+    const std::string text = ChangeListing(r, "", part->count);
+    Listing(static_cast<int>(parts_.size()), text);
+  }
+  void Note(std::string note) override { Listing(0, "kvlist: " + note + "\n"); }
+
+  const std::vector<Part>& Parts() const { return parts_; }
+  std::size_t Total() const { return total_; }
+  std::size_t Changed() const { return changed_; }
+  const std::string& OverflowAt() const { return overflowAt_; }
+
+  // The listing with the names of the lists put in.
+  void ShowListing(const std::vector<std::string>& names, std::ostream& err) {
+    std::string held;
+    listing_.Read(0, listing_.Size(), [&](std::string_view block) {
+      held.append(block);
+      for (;;) {
+        const auto colon = held.find(':');
+        const auto newline = held.find('\n');
+        if (colon == std::string::npos || newline == std::string::npos || newline < colon) return;
+        const int part = std::stoi(held.substr(0, colon));
+        const std::size_t length = std::stoul(held.substr(colon + 1, newline - colon - 1));
+        if (held.size() < newline + 1 + length) return;
+        const std::string_view text(held.data() + newline + 1, length);
+        if (part > 0) err << names[static_cast<std::size_t>(part - 1)];
+        err << ShownLines(text);
+        held.erase(0, newline + 1 + length);
+      }
+    });
+  }
+
+ private:
+  long Room(std::size_t partNumber) const {
+    if (!list_) return text_store::ListRoom(kLongestName);
+    if (!split_) return text_store::ListRoom(list_->dosName);
+    try {
+      return text_store::ListRoom(NumberedLists(*list_, static_cast<int>(partNumber)).back().dosName);
+    } catch (const UsageError&) {
+      return text_store::ListRoom(kLongestName);  // refused once the parts are counted
+    }
+  }
+  void Listing(int part, std::string_view text) {
+    listing_.Append(std::to_string(part) + ":" + std::to_string(text.size()) + "\n");
+    listing_.Append(text);
+  }
+
+  std::optional<ListLocation> list_;
+  bool split_;
+  Spool& records_;
+  Spool& listing_;
+  std::vector<Part> parts_;
+  std::size_t total_ = 0;
+  std::size_t changed_ = 0;
+  std::string overflowAt_;
+};
+
+void ReadSource(InputText& text, const std::string& input, const ImportOptions& options, SourceSink& sink) {
+  // Empty lines mean nothing to either reader; the first other line tells
+  // a card file from a table.
+  TextLine first;
+  while (text.Peek(first) && first.text.empty() && !first.end.empty()) text.Next(first);
+  if (LooksLikeVcard(first.text) || HasCardExtension(input)) {
+    if (!options.maps.empty()) throw UsageError("--map is for CSV files; a vCard names its fields itself");
+    ReadVcards(text, sink);
+    return;
+  }
+  CsvRecords(text, options.maps, sink);
+}
+
+std::string TooMuch(const Importer& importer, const ListLocation& list) {
+  const std::string names = "--split writes them to " + list.dosName + "1, " + list.dosName + "2, ...";
+  if (importer.Total() > static_cast<std::size_t>(RecordTable::kCapacity)) {
+    return "the file holds " + std::to_string(importer.Total()) + " records and a list at most " +
+           std::to_string(RecordTable::kCapacity) + "; " + names;
+  }
+  return "the file's " + std::to_string(importer.Total()) +
+         " records need more memory than the programs have for one list (KVFIND would not load them, from " +
+         importer.OverflowAt() + " on); " + names;
+}
+
+void WriteToStream(const Importer& importer, Spool& records, std::ostream& out) {
+  const Part& part = importer.Parts().front();
+  out << CountLine(part.count);
+  records.Read(part.offset, part.bytes, [&](std::string_view block) { out.write(block.data(), static_cast<std::streamsize>(block.size())); });
+  out.flush();
+  if (!out) throw RefusedInput("cannot write to standard output");
 }
 
 }  // namespace
 
 void ImportList(const std::string& input, const std::string& list, const ImportOptions& options, std::istream& in,
-                std::ostream& err) {
-  const ListLocation location = LocateList(list);
-  const SourceFile source = ReadSource(input, options, in);
-  const std::vector<ListLocation> targets = Targets(location, source.records.size(), options.split);
-  if (!options.force) {
-    for (const auto& t : targets)
-      if (ListExists(t)) throw RefusedInput(t.shown + " exists; --force replaces it");
-  }
-
-  for (const auto& note : source.notes) err << "kvlist: " << note << '\n';
-  std::vector<ImportedRecord> records;
-  records.reserve(source.records.size());
-  std::size_t changed = 0;
-  for (std::size_t i = 0; i < source.records.size(); ++i) {
-    records.push_back(ConvertRecord(source.records[i]));
-    const auto& r = records.back();
-    if (!r.Changed()) continue;
-    ++changed;
-    const std::size_t part = i / RecordTable::kCapacity;
-    err << ChangeListing(r, targets[part].dosName, static_cast<int>(i % RecordTable::kCapacity) + 1);
-  }
-
-  Disk disk(location.folder);
-  std::string written;
-  std::string writing = location.shown;
-  std::size_t closed = 0;
-  try {
-    std::vector<DataFileWriter> writers;
-    for (std::size_t part = 0; part < targets.size(); ++part) {
-      const std::size_t first = part * RecordTable::kCapacity;
-      const std::size_t last = std::min(records.size(), first + RecordTable::kCapacity);
-      writing = targets[part].shown;
-      writers.emplace_back(disk, targets[part].dosName);
-      writers.back().WriteCount(static_cast<int>(last - first));
-      for (std::size_t i = first; i < last; ++i) writers.back().WriteRecord(records[i].record);
-      if (part > 0) written += ", ";
-      written += (part == 0 ? Plural(last - first, "record", "records") : std::to_string(last - first)) + " to " +
-                 targets[part].shown;
+                std::ostream& out, std::ostream& err) {
+  const bool toStream = list == "-";
+  if (toStream && options.split) throw UsageError("--split needs a LIST name to number; - is standard output");
+  if (toStream && input == "-") throw UsageError("standard input and standard output cannot both be the files");
+  std::optional<ListLocation> location;
+  std::optional<HostDir> folder;
+  if (!toStream) {
+    location = LocateList(list);
+    try {
+      folder.emplace(HostDir::OpenRoot(location->folder, dos::kPathNotFound));
+    } catch (const DosError& e) {
+      throw RefusedInput("cannot write " + ShownText(location->shown) + ": " + DiskFailureText(e.code));
     }
-    for (; closed < writers.size(); ++closed) {
-      writing = targets[closed].shown;
-      writers[closed].Close();
+  }
+  InputText text(input, in);
+  // Refused before the file is read, when it can be told already.
+  if (location && !options.split) {
+    CheckTarget(LookUpList(*folder, *location).st, ShownText(location->shown), options.force, text.Identity());
+  }
+
+  Spool records(folder ? folder->Fd() : -1);
+  Spool listing;
+  Importer importer(location, options.split, records, listing);
+  ReadSource(text, input, options, importer);
+  const std::vector<Part>& parts = importer.Parts();
+  if (parts.size() > 1 && !options.split) {
+    if (toStream) {
+      throw RefusedInput("the file's " + std::to_string(importer.Total()) +
+                         " records do not fit one list (at most 500, fewer long ones); name a LIST and --split");
+    }
+    throw RefusedInput(TooMuch(importer, *location));
+  }
+
+  if (toStream) {
+    importer.ShowListing({"list"}, err);
+    WriteToStream(importer, records, out);
+    err << "kvlist: wrote " << Plural(importer.Total(), "record", "records") << " to standard output";
+    if (importer.Changed()) err << " (" << Plural(importer.Changed(), "record", "records") << " changed, listed above)";
+    err << '\n';
+    return;
+  }
+
+  const std::vector<ListLocation> targets =
+      parts.size() == 1 ? std::vector<ListLocation>{*location} : NumberedLists(*location, static_cast<int>(parts.size()));
+  std::vector<std::string> hostNames;
+  std::vector<std::string> names;
+  for (const auto& t : targets) {
+    const ListTarget found = LookUpList(*folder, t);
+    CheckTarget(found.st, ShownText(t.shown), options.force, text.Identity());
+    hostNames.push_back(found.hostName);
+    names.push_back(t.dosName);
+  }
+
+  importer.ShowListing(names, err);
+  for (std::size_t k = 0; k + 1 < parts.size(); ++k) {
+    if (parts[k].full) {
+      err << "kvlist: " << names[k] << " ends after " << Plural(static_cast<std::size_t>(parts[k].count), "record", "records")
+          << ": the programs' memory holds no more of these\n";
+    }
+  }
+
+  // The folder is tidied of abandoned temporaries once, not once a list.
+  RemoveAbandonedTemporaries(*folder);
+  std::string written;
+  std::size_t done = 0;
+  try {
+    for (; done < parts.size(); ++done) {
+      const Part& part = parts[done];
+      OutFile file(HostDir::OpenRoot(location->folder, dos::kPathNotFound), hostNames[done], nullptr, names[done],
+                   true, false);
+      file.Write(CountLine(part.count));
+      records.Read(part.offset, part.bytes, [&](std::string_view block) { file.Write(block); });
+      file.Close();
+      if (done > 0) written += ", ";
+      written += (done == 0 ? Plural(static_cast<std::size_t>(part.count), "record", "records")
+                            : std::to_string(part.count)) +
+                 " to " + ShownText(targets[done].shown);
     }
   } catch (const DosError& e) {
-    std::string reason = "cannot write " + writing + ": " + DiskFailureText(e.code);
-    if (closed > 0) reason += " (" + targets[closed - 1].shown + " and those before it were written)";
+    std::string reason = "cannot write " + ShownText(targets[done].shown) + ": " + DiskFailureText(e.code);
+    if (done > 0) reason += " (" + ShownText(targets[done - 1].shown) + " and those before it were written)";
     throw RefusedInput(reason);
   }
 
   err << "kvlist: wrote " << written;
-  if (changed) err << " (" << Plural(changed, "record", "records") << " changed, listed above)";
+  if (importer.Changed()) err << " (" << Plural(importer.Changed(), "record", "records") << " changed, listed above)";
   err << '\n';
   if (targets.size() > 1) {
     try {
-      const auto next = NumberedLists(location, static_cast<int>(targets.size()) + 1).back();
-      if (ListExists(next)) err << "kvlist: " << next.shown << " is from before and was left as it is\n";
+      const auto next = NumberedLists(*location, static_cast<int>(targets.size()) + 1).back();
+      if (LookUpList(*folder, next).st) err << "kvlist: " << ShownText(next.shown) << " is from before and was left as it is\n";
     } catch (const UsageError&) {
       // no such name can exist
     }

@@ -51,3 +51,26 @@ bool ListExists(const ListLocation& list) {
     return false;  // no folder: nothing to replace; writing will say why
   }
 }
+
+ListTarget LookUpList(const HostDir& folder, const ListLocation& list) {
+  ListTarget t;
+  t.hostName = folder.Find(list.dosName).value_or(list.dosName);
+  t.st = folder.StatAt(t.hostName);
+  return t;
+}
+
+void CheckTarget(const std::optional<struct stat>& target, const std::string& shown, bool force,
+                 const std::optional<struct stat>& input) {
+  if (!target) return;
+  if (!S_ISREG(target->st_mode)) {
+    const char* what = S_ISLNK(target->st_mode)   ? "a link"
+                       : S_ISDIR(target->st_mode) ? "a folder"
+                       : S_ISFIFO(target->st_mode) ? "a pipe"
+                                                   : "a device or other special file";
+    throw RefusedInput(shown + " is " + what + ", not a plain file: it is never replaced (nothing was written)");
+  }
+  if (input && input->st_dev == target->st_dev && input->st_ino == target->st_ino) {
+    throw RefusedInput(shown + " is the file being read; write to another file");
+  }
+  if (!force) throw RefusedInput(shown + " exists; --force replaces it");
+}

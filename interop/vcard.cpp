@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "format/shown_text.h"
 #include "interop/kvlist_errors.h"
 #include "platform/screen/cp437.h"
 #include "platform/disk/dos_path.h"
@@ -15,28 +16,32 @@ namespace {
 struct ContentLine {
   int line = 0;
   std::string text;
+  bool cut = false;  // longer than a line may be: `text` is its beginning
 };
 
 // Physical lines joined where a line starting with a blank or a tab
-// continues the one before (line folding).
-std::vector<ContentLine> Unfold(std::string_view text) {
-  std::vector<ContentLine> lines;
-  int number = 0;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t end = text.find_first_of("\r\n", pos);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string_view piece = text.substr(pos, end - pos);
-    ++number;
-    if (!piece.empty() && (piece[0] == ' ' || piece[0] == '\t') && !lines.empty()) {
-      lines.back().text.append(piece.substr(1));
-    } else {
-      lines.push_back({number, std::string(piece)});
+// continues the one before (line folding), pulled one at a time.
+class Unfolder {
+ public:
+  explicit Unfolder(InputText& text) : text_(text) {}
+  bool Next(ContentLine& out) {
+    TextLine physical;
+    if (!text_.Next(physical)) return false;
+    out.line = physical.number;
+    out.text = std::move(physical.text);
+    out.cut = physical.cut;
+    while (text_.Peek(physical) && !physical.text.empty() && (physical.text[0] == ' ' || physical.text[0] == '\t')) {
+      text_.Next(physical);
+      if (physical.cut) out.cut = true;
+      if (out.text.size() + physical.text.size() - 1 > InputText::kLineLimit) out.cut = true;
+      if (!out.cut) out.text.append(physical.text, 1);
     }
-    pos = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
+    return true;
   }
-  return lines;
-}
+
+ private:
+  InputText& text_;
+};
 
 struct Property {
   int line = 0;
@@ -134,9 +139,9 @@ class Card {
     for (auto& [name, kept] : kept_) {
       if (p.name != name) continue;
       for (const auto& [key, value] : p.params) {
-        if (key == "ENCODING" && UpperAscii(value) != "8BIT") return name + " is encoded as " + value;
+        if (key == "ENCODING" && UpperAscii(value) != "8BIT") return name + " is encoded as " + ShownText(value);
         if (key == "TYPE" && (UpperAscii(value) == "QUOTED-PRINTABLE" || UpperAscii(value) == "BASE64")) {
-          return name + " is encoded as " + value;
+          return name + " is encoded as " + ShownText(value);
         }
       }
       const bool ranked = name == "ADR" || name == "TEL";
@@ -213,10 +218,23 @@ bool IsCardLine(const Property& p, std::string_view what) {
   return p.name == what && value == "VCARD";
 }
 
+// True when the line's property (its name up to ; or :) is one a card
+// keeps, or one that opens, closes or dates a card.
+bool FeedsAField(std::string_view line) {
+  std::string name = UpperAscii(line.substr(0, line.find_first_of(";:")));
+  if (const auto dot = name.rfind('.'); dot != std::string::npos) name.erase(0, dot + 1);
+  for (const char* fed : {"N", "FN", "ORG", "TITLE", "ADR", "TEL", "CATEGORIES", "BEGIN", "END", "VERSION"})
+    if (name == fed) return true;
+  return false;
+}
+
 }  // namespace
 
 bool LooksLikeVcard(std::string_view text) {
-  for (const auto& line : Unfold(text)) {
+  InputText input(text, "");
+  Unfolder lines(input);
+  ContentLine line;
+  while (lines.Next(line)) {
     if (line.text.find_first_not_of(" \t") == std::string::npos) continue;
     const auto p = ParseProperty(line);
     return p && IsCardLine(*p, "BEGIN");
@@ -225,15 +243,28 @@ bool LooksLikeVcard(std::string_view text) {
 }
 
 SourceFile ReadVcards(std::string_view text, std::string_view shownName) {
-  const std::string name(shownName);
-  auto where = [&](int line) { return name + " line " + std::to_string(line); };
+  InputText input(text, std::string(shownName));
   SourceFile file;
+  ReadVcards(input, file);
+  return file;
+}
+
+void ReadVcards(InputText& text, SourceSink& file) {
+  auto where = [&](int line) { return text.Where(line); };
   std::optional<Card> card;
   int depth = 0;
   int cards = 0;
-  for (const auto& line : Unfold(text)) {
+  Unfolder lines(text);
+  ContentLine line;
+  while (lines.Next(line)) {
     const bool blank = line.text.find_first_not_of(" \t") == std::string::npos;
     if (blank) continue;
+    // A photo or a sound may be far longer than a line is held; it feeds
+    // no field, so only its name is looked at.
+    if (line.cut) {
+      if (depth > 0 && !FeedsAField(line.text)) continue;
+      throw RefusedInput(where(line.line) + ": a line longer than " + std::to_string(InputText::kLineLimit) + " bytes");
+    }
     // Checked once the lines are joined: a fold may split a character.
     if (!DecodeUtf8(line.text)) {
       throw RefusedInput(where(line.line) + ": not UTF-8 text (export the cards as UTF-8 and try again)");
@@ -248,15 +279,15 @@ SourceFile ReadVcards(std::string_view text, std::string_view shownName) {
     if (IsCardLine(*p, "END")) {
       if (--depth > 0) continue;
       if (card->Version().rfind("2.", 0) == 0) {
-        throw RefusedInput(where(card->Line()) + ": a vCard " + card->Version() +
+        throw RefusedInput(where(card->Line()) + ": a vCard " + ShownText(card->Version()) +
                            " card; export the cards as vCard 3.0 or 4.0");
       }
       SourceRecord record = card->Record();
       // A card of mail addresses alone would only be a gap in the list.
       if (std::all_of(record.fields.begin(), record.fields.end(), [](const std::string& f) { return f.empty(); })) {
-        file.notes.push_back(record.origin + " has no name, company, address or phone: left out");
+        file.Note(record.origin + " has no name, company, address or phone: left out");
       } else {
-        file.records.push_back(std::move(record));
+        file.Record(std::move(record));
       }
       card.reset();
       continue;
@@ -267,5 +298,4 @@ SourceFile ReadVcards(std::string_view text, std::string_view shownName) {
     }
   }
   if (depth > 0) throw RefusedInput(where(card->Line()) + ": a card is not closed (END:VCARD is missing)");
-  return file;
 }

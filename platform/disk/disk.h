@@ -58,7 +58,10 @@ class OutFile {
  public:
   // The file `hostName` in `folder`. `durable` syncs the file and its
   // folder at Close; an empty probe file holds nothing worth the wait.
-  OutFile(HostDir folder, std::string hostName, FaultPlan* faults, std::string name, bool durable = true);
+  // `sweep` tidies the folder of abandoned temporaries first; a tool that
+  // writes many files to one folder sweeps it once itself.
+  OutFile(HostDir folder, std::string hostName, FaultPlan* faults, std::string name, bool durable = true,
+          bool sweep = true);
   // A file a tool was given by its host path, outside any drive: its folder
   // is taken as named, links and all, and the save is the same.
   static OutFile AtHostPath(const std::filesystem::path& target, FaultPlan* faults, std::string name);

@@ -11,6 +11,7 @@
 #include "platform/dos_error.h"
 #include "platform/disk/host_dir.h"
 #include "platform/disk/host_error.h"
+#include "platform/disk/plain_rename.h"
 #include "platform/disk/temp_file.h"
 
 namespace {
@@ -50,7 +51,7 @@ struct OutFile::Impl {
   }
 };
 
-OutFile::OutFile(HostDir folder, std::string hostName, FaultPlan* faults, std::string name, bool durable)
+OutFile::OutFile(HostDir folder, std::string hostName, FaultPlan* faults, std::string name, bool durable, bool sweep)
     : impl_(std::make_unique<Impl>()) {
   impl_->durable = durable;
   impl_->target = std::move(hostName);
@@ -58,7 +59,7 @@ OutFile::OutFile(HostDir folder, std::string hostName, FaultPlan* faults, std::s
   impl_->name = std::move(name);
   // Every save tidies its folder of the temporaries of saves that were
   // killed, so none of them outlives the next save there.
-  RemoveAbandonedTemporaries(folder);
+  if (sweep) RemoveAbandonedTemporaries(folder);
   OwnedTemp temp = CreateOwnedTemporary(folder);
   impl_->fd = std::move(temp.fd);
   impl_->temp = std::move(temp.name);
@@ -110,9 +111,7 @@ void OutFile::Close() {
   }
   // Renamed before it is closed: the lock must hold until the name is gone.
   const int folder = impl_->folder->Fd();
-  if (::renameat(folder, impl_->temp.c_str(), folder, impl_->target.c_str()) != 0) {
-    ThrowHostError(errno, HostAction::kWrite);
-  }
+  RenameOverPlainFile(folder, impl_->temp, impl_->target);
   impl_->committed = true;
   impl_->temp.clear();
   impl_->fd = HostFd();
