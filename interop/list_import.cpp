@@ -5,6 +5,8 @@
 // changes shown and are the lists put in place, one at a time.
 #include "interop/list_import.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <optional>
 
@@ -119,7 +121,7 @@ class Importer : public SourceSink {
     if (!list_) return text_store::ListRoom(kLongestName);
     if (!split_) return text_store::ListRoom(list_->dosName);
     try {
-      return text_store::ListRoom(NumberedLists(*list_, static_cast<int>(partNumber)).back().dosName);
+      return text_store::ListRoom(NumberedList(*list_, static_cast<int>(partNumber)).dosName);
     } catch (const UsageError&) {
       return text_store::ListRoom(kLongestName);  // refused once the parts are counted
     }
@@ -169,6 +171,45 @@ void WriteToStream(const Importer& importer, Spool& records, std::ostream& out) 
   records.Read(part.offset, part.bytes, [&](std::string_view block) { out.write(block.data(), static_cast<std::streamsize>(block.size())); });
   out.flush();
   if (!out) throw RefusedInput("cannot write to standard output");
+}
+
+struct PendingSync {
+  OutFile* file = nullptr;
+  int code = 0;
+};
+
+void* SyncOne(void* arg) {
+  auto* pending = static_cast<PendingSync*>(arg);
+  try {
+    pending->file->Sync();
+  } catch (const DosError& e) {
+    pending->code = e.code;
+  }
+  return nullptr;
+}
+
+// Each flush in a thread of its own with a small stack (a flush needs
+// little, and kvlist keeps to a small memory); where no thread can be
+// made, the flush is done here. The first failure is passed on.
+void SyncTogether(std::vector<OutFile>& files) {
+  std::vector<PendingSync> pending(files.size());
+  std::vector<pthread_t> threads;
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, 64 * 1024);
+  for (std::size_t k = 0; k < files.size(); ++k) {
+    pending[k].file = &files[k];
+    pthread_t thread;
+    if (pthread_create(&thread, &attr, SyncOne, &pending[k]) == 0) {
+      threads.push_back(thread);
+    } else {
+      SyncOne(&pending[k]);
+    }
+  }
+  pthread_attr_destroy(&attr);
+  for (const pthread_t thread : threads) pthread_join(thread, nullptr);
+  for (const auto& p : pending)
+    if (p.code) throw DosError(p.code);
 }
 
 }  // namespace
@@ -239,18 +280,31 @@ void ImportList(const std::string& input, const std::string& list, const ImportO
   RemoveAbandonedTemporaries(*folder);
   std::string written;
   std::size_t done = 0;
+  constexpr std::size_t kNamedInFull = 10;
+  // A few lists at a time are written and then flushed together: the disk
+  // takes their flushes in one go, where one after another each would wait
+  // for its own.
+  constexpr std::size_t kBatch = 8;
   try {
-    for (; done < parts.size(); ++done) {
-      const Part& part = parts[done];
-      OutFile file(HostDir::OpenRoot(location->folder, dos::kPathNotFound), hostNames[done], nullptr, names[done],
-                   true, false);
-      file.Write(CountLine(part.count));
-      records.Read(part.offset, part.bytes, [&](std::string_view block) { file.Write(block); });
-      file.Close();
-      if (done > 0) written += ", ";
-      written += (done == 0 ? Plural(static_cast<std::size_t>(part.count), "record", "records")
-                            : std::to_string(part.count)) +
-                 " to " + ShownText(targets[done].shown);
+    while (done < parts.size()) {
+      std::vector<OutFile> batch;
+      for (std::size_t k = done; k < parts.size() && batch.size() < kBatch; ++k) {
+        batch.emplace_back(HostDir::OpenRoot(location->folder, dos::kPathNotFound), hostNames[k], nullptr, names[k],
+                           true, false);
+        batch.back().Write(CountLine(parts[k].count));
+        records.Read(parts[k].offset, parts[k].bytes, [&](std::string_view block) { batch.back().Write(block); });
+      }
+      SyncTogether(batch);
+      for (OutFile& file : batch) {
+        file.Close();
+        if (parts.size() <= kNamedInFull) {
+          if (done > 0) written += ", ";
+          written += (done == 0 ? Plural(static_cast<std::size_t>(parts[done].count), "record", "records")
+                                : std::to_string(parts[done].count)) +
+                     " to " + ShownText(targets[done].shown);
+        }
+        ++done;
+      }
     }
   } catch (const DosError& e) {
     std::string reason = "cannot write " + ShownText(targets[done].shown) + ": " + DiskFailureText(e.code);
@@ -258,12 +312,17 @@ void ImportList(const std::string& input, const std::string& list, const ImportO
     throw RefusedInput(reason);
   }
 
+  if (parts.size() > kNamedInFull) {
+    written = Plural(importer.Total(), "record", "records") + " to " + std::to_string(parts.size()) + " lists, " +
+              ShownText(targets.front().shown) + " to " + ShownText(targets.back().shown) + " (" +
+              std::to_string(parts.back().count) + " in the last)";
+  }
   err << "kvlist: wrote " << written;
   if (importer.Changed()) err << " (" << Plural(importer.Changed(), "record", "records") << " changed, listed above)";
   err << '\n';
   if (targets.size() > 1) {
     try {
-      const auto next = NumberedLists(*location, static_cast<int>(targets.size()) + 1).back();
+      const auto next = NumberedList(*location, static_cast<int>(targets.size()) + 1);
       if (LookUpList(*folder, next).st) err << "kvlist: " << ShownText(next.shown) << " is from before and was left as it is\n";
     } catch (const UsageError&) {
       // no such name can exist

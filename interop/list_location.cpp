@@ -25,20 +25,22 @@ ListLocation LocateList(std::string_view argument) {
   return list;
 }
 
-std::vector<ListLocation> NumberedLists(const ListLocation& list, int parts) {
+ListLocation NumberedList(const ListLocation& list, int k) {
   const auto dot = list.dosName.find('.');
   const std::string stem = list.dosName.substr(0, dot);
   const std::string extension = dot == std::string::npos ? "" : list.dosName.substr(dot);
   const std::string shownFolder = list.shown.substr(0, list.shown.size() - list.dosName.size());
-  std::vector<ListLocation> out;
-  for (int k = 1; k <= parts; ++k) {
-    const std::string number = std::to_string(k);
-    if (stem.size() + number.size() > 8) {
-      throw UsageError("--split: " + stem + number + extension + " would be longer than 8 characters before the " +
-                       "dot; give a shorter LIST name");
-    }
-    out.push_back({list.folder, stem + number + extension, shownFolder + stem + number + extension});
+  const std::string number = std::to_string(k);
+  if (stem.size() + number.size() > 8) {
+    throw UsageError("--split: " + stem + number + extension + " would be longer than 8 characters before the " +
+                     "dot; give a shorter LIST name");
   }
+  return {list.folder, stem + number + extension, shownFolder + stem + number + extension};
+}
+
+std::vector<ListLocation> NumberedLists(const ListLocation& list, int parts) {
+  std::vector<ListLocation> out;
+  for (int k = 1; k <= parts; ++k) out.push_back(NumberedList(list, k));
   return out;
 }
 

@@ -26,6 +26,8 @@ ListLocation LocateList(std::string_view argument);
 // LIST1, LIST2, ... (the number before any extension); fails with
 // UsageError when a name would pass 8 characters.
 std::vector<ListLocation> NumberedLists(const ListLocation& list, int parts);
+// The k-th of them alone.
+ListLocation NumberedList(const ListLocation& list, int k);
 
 // True when the folder holds the list, whatever the case of its host name.
 bool ListExists(const ListLocation& list);

@@ -69,6 +69,9 @@ class OutFile {
   OutFile& operator=(OutFile&&) noexcept;
   ~OutFile();  // without Close the temporary file is removed
   void Write(std::string_view bytes);
+  // The flush to the disk that Close would make, done ahead, so that a tool
+  // writing many files can have the disk take several at once.
+  void Sync();
   void Close();
 
  private:

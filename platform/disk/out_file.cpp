@@ -35,6 +35,7 @@ struct OutFile::Impl {
   off_t size = 0;
   bool committed = false;
   bool durable = true;
+  bool synced = false;  // flushed since the last Write
   // Set when the temporary can no longer be trusted (its sync failed);
   // every later call fails with this code.
   int broken = 0;
@@ -96,19 +97,26 @@ void OutFile::Write(std::string_view bytes) {
     ThrowHostError(e, HostAction::kWrite);
   }
   impl_->size += static_cast<off_t>(bytes.size());
+  impl_->synced = false;
+}
+
+void OutFile::Sync() {
+  if (!impl_ || impl_->committed) throw DosError(dos::kBadFileNumber);
+  if (impl_->broken) throw DosError(impl_->broken);
+  // After a failed sync the kernel may have dropped the unwritten pages,
+  // so the temporary is given up rather than renamed on a retry.
+  if (impl_->durable && !impl_->synced && ::fsync(impl_->fd.Get()) != 0) {
+    impl_->broken = DosCodeForHostError(errno, HostAction::kWrite);
+    impl_->Discard();
+    throw DosError(impl_->broken);
+  }
+  impl_->synced = true;
 }
 
 void OutFile::Close() {
   if (!impl_ || impl_->committed) return;
   if (impl_->faults) impl_->faults->Check(DeviceOp::kClose, impl_->name);
-  if (impl_->broken) throw DosError(impl_->broken);
-  // After a failed sync the kernel may have dropped the unwritten pages,
-  // so the temporary is given up rather than renamed on a retry.
-  if (impl_->durable && ::fsync(impl_->fd.Get()) != 0) {
-    impl_->broken = DosCodeForHostError(errno, HostAction::kWrite);
-    impl_->Discard();
-    throw DosError(impl_->broken);
-  }
+  Sync();
   // Renamed before it is closed: the lock must hold until the name is gone.
   const int folder = impl_->folder->Fd();
   RenameOverPlainFile(folder, impl_->temp, impl_->target);
