@@ -5,7 +5,9 @@
 // changes shown and are the lists put in place, one at a time.
 #include "interop/list_import.h"
 
+#include <fcntl.h>
 #include <pthread.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <optional>
@@ -264,6 +266,10 @@ void ImportList(const std::string& input, const std::string& list, const ImportO
   for (const auto& t : targets) {
     const ListTarget found = LookUpList(*folder, t);
     CheckTarget(found.st, ShownText(t.shown), options.force, text.Identity());
+    // A list the host marks read-only is not replaced, as DOS would not.
+    if (found.st && ::faccessat(folder->Fd(), found.hostName.c_str(), W_OK, AT_SYMLINK_NOFOLLOW) != 0) {
+      throw RefusedInput("cannot write " + ShownText(t.shown) + ": " + DiskFailureText(dos::kWriteProtected));
+    }
     hostNames.push_back(found.hostName);
     names.push_back(t.dosName);
   }

@@ -44,16 +44,6 @@ std::vector<ListLocation> NumberedLists(const ListLocation& list, int parts) {
   return out;
 }
 
-bool ListExists(const ListLocation& list) {
-  Disk disk(list.folder);
-  try {
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(disk.HostPath(list.dosName), ec));
-  } catch (const DosError&) {
-    return false;  // no folder: nothing to replace; writing will say why
-  }
-}
-
 ListTarget LookUpList(const HostDir& folder, const ListLocation& list) {
   ListTarget t;
   t.hostName = folder.Find(list.dosName).value_or(list.dosName);
