@@ -103,18 +103,20 @@ class Importer : public SourceSink {
     std::string held;
     listing_.Read(0, listing_.Size(), [&](std::string_view block) {
       held.append(block);
+      std::size_t at = 0;  // entries before it are shown
       for (;;) {
-        const auto colon = held.find(':');
-        const auto newline = held.find('\n');
-        if (colon == std::string::npos || newline == std::string::npos || newline < colon) return;
-        const int part = std::stoi(held.substr(0, colon));
+        const auto colon = held.find(':', at);
+        const auto newline = held.find('\n', at);
+        if (colon == std::string::npos || newline == std::string::npos || newline < colon) break;
+        const int part = std::stoi(held.substr(at, colon - at));
         const std::size_t length = std::stoul(held.substr(colon + 1, newline - colon - 1));
-        if (held.size() < newline + 1 + length) return;
+        if (held.size() < newline + 1 + length) break;
         const std::string_view text(held.data() + newline + 1, length);
         if (part > 0) err << names[static_cast<std::size_t>(part - 1)];
         err << ShownLines(text);
-        held.erase(0, newline + 1 + length);
+        at = newline + 1 + length;
       }
+      held.erase(0, at);
     });
   }
 
