@@ -134,7 +134,7 @@ std::string SerializeResident(const ResidentState& s) {
                 std::to_string(s.cursorVisible ? 1 : 0));
   Line(out, "colours " + std::to_string(s.fg) + " " + std::to_string(s.bg));
   Line(out, "keyline " + std::to_string(s.keyLineHidden ? 1 : 0));
-  Line(out, "keyboard " + std::to_string(s.keyboardStatus));
+  Line(out, "keyboard " + std::to_string(s.keyboardStatus) + " " + std::to_string(s.capsLockChosen ? 1 : 0));
   Line(out, "launch " + Hex(s.launchFailure));
   Line(out, "cells");
   Grid(out, s.cells);
@@ -159,6 +159,7 @@ std::size_t MaxResidentBytes() {
     s.fg = 31;
     s.bg = 15;
     s.keyboardStatus = 255;
+    s.capsLockChosen = true;
     s.buffer1 = s.cells;
     return SerializeResident(s).size();
   }();
@@ -186,7 +187,9 @@ ResidentState ParseResident(std::string_view bytes) {
   s.fg = static_cast<std::uint8_t>(colours[0]);
   s.bg = static_cast<std::uint8_t>(colours[1]);
   s.keyLineHidden = Numbers(in.After("keyline"), {{0, 1}})[0] == 1;
-  s.keyboardStatus = static_cast<std::uint8_t>(Numbers(in.After("keyboard"), {{0, 255}})[0]);
+  const auto keyboard = Numbers(in.After("keyboard"), {{0, 255}, {0, 1}});
+  s.keyboardStatus = static_cast<std::uint8_t>(keyboard[0]);
+  s.capsLockChosen = keyboard[1] == 1;
   s.launchFailure = Unhex(in.After("launch "));
   if (s.launchFailure.size() > kMaxResidentName) Refuse("a program name is too long");
   if (in.Next() != "cells") Refuse("expected cells");
