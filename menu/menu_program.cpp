@@ -33,6 +33,7 @@ const char* const kItemProgram[] = {"KVNOTES", "KVHEAD", "KVSIDE1", "KVSIDE2", "
 constexpr const char* kHandOverPanel = "~X:S=006,(1,1),(6,51),(12,15)/";
 constexpr const char* kConfigNotRead = " CONFIG.DRV COULD NOT BE READ - THE STORED DEFAULT IS NOT USED ";
 constexpr const char* kConfigNotWritten = " CONFIG.DRV COULD NOT BE WRITTEN - THE DEFAULT IS NOT STORED ";
+constexpr const char* kNoStoredDrive = " NO DEFAULT DRIVE IS STORED IN CONFIG.DRV ";
 // Room for the data path in the status box and in the drive problem box.
 constexpr int kStatusPathWidth = 28;
 constexpr int kProblemPathWidth = 32;
@@ -176,7 +177,11 @@ MenuProgram::Place MenuProgram::DriveQuestion() {
     if (k == keys::kEnter) {
       std::string drive;
       ReadConfig(drive);
-      if (configNotRead_) ShowNotice(kConfigNotRead);
+      // The problem panel that follows names no drive: say why.
+      if (configNotRead_)
+        ShowNotice(kConfigNotRead);
+      else if (drive.empty())
+        ShowNotice(kNoStoredDrive);
       if (!drive.empty()) {
         state_.DataDrive() = drive;
         drivePrefix_ = state_.DrivePrefix();

@@ -63,11 +63,20 @@ TEST(MenuConfig, ARecordThatCannotBeReadIsNamedAtTheDriveQuestion) {
   }
 }
 
-TEST(MenuConfig, NoRecordAtAllIsAFirstUseAndSaysNothing) {
-  VirtualMachine vm("AB");
-  vm.backend.Press(keys::kEnter);
-  RunToEnd([&] { return RunMenu(vm.machine); });
-  EXPECT_EQ(BottomLine(vm).find("CONFIG.DRV"), std::string::npos);
+// No record at all is a first use: the question asks quietly. Enter there
+// asks for a default that is not stored, and the problem panel says why.
+TEST(MenuConfig, NoRecordAtAllIsAFirstUseAndEnterSaysThatNoDriveIsStored) {
+  for (const char* record : {"", "\"\",\"MAIL\"\r\n"}) {
+    SCOPED_TRACE(record);
+    VirtualMachine vm("AB");
+    if (*record) vm.WriteFile(vm.home() / "CONFIG.DRV", record);
+    vm.backend.Press(keys::kEnter);
+    RunToEnd([&] { return RunMenu(vm.machine); });
+    ASSERT_EQ(vm.backend.stops.size(), 2u);
+    EXPECT_EQ(vm.backend.stops[0].Text(25, 1, 80).find("CONFIG.DRV"), std::string::npos);
+    EXPECT_NE(vm.backend.stops[1].Text(25, 1, 80).find(" NO DEFAULT DRIVE IS STORED IN CONFIG.DRV "),
+              std::string::npos);
+  }
 }
 
 // "Y" at the way back cannot store through a link: the bottom line says
