@@ -150,9 +150,9 @@ void TerminalBackend::TitleChange(std::string& out) {
   if (capsWanted_) {
     out += kCapsTitle;
   } else {
-    // The title from before the suite comes back, and is saved again.
-    out += kEmptyTitle;
-    if (ownTitleStack_) out += std::string(kPopTitle) + kPushTitle;
+    // The title from before the suite comes back, and is saved again; a
+    // terminal without the stack is left with an empty one.
+    out += std::string(kEmptyTitle) + kPopTitle + kPushTitle;
   }
   capsShown_ = capsWanted_;
   UpdateLeaveSequence();
