@@ -276,6 +276,8 @@ std::optional<Key> TerminalBackend::ReadKey(double waitSeconds) {
   }
 }
 
+std::optional<Key> TerminalBackend::WaitKey() { return ReadKey(std::numeric_limits<double>::infinity()); }
+
 void TerminalBackend::DiscardKeys() {
   pending_.Clear();
   for (;;) {

@@ -27,6 +27,7 @@ class TerminalBackend : public Backend {
 
   void Present(const Display& display) override;
   std::optional<Key> ReadKey(double waitSeconds) override;
+  std::optional<Key> WaitKey() override;
   void DiscardKeys() override;
   void StartTone(int hz, int ticks, bool plainBeep) override;
   double Now() override;
