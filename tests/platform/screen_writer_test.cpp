@@ -309,6 +309,14 @@ TEST_P(Replay, AttributesInForceAreNotSetAgain) {
   EXPECT_EQ(Show(writer, model, s, "same colours again"), "B");
   // Nothing changed: nothing written.
   EXPECT_EQ(Show(writer, model, s, "unchanged"), "");
+  // Another colour, bright as the one before (bold where bright is bold):
+  // only the colours set, nothing reset first.
+  s.Text(5, 23, "C", 14, 4);
+  s.col = 24;
+  const TerminalStyle style = StyleFor(14, 4, words_.colours);
+  std::string expected = "C";
+  if (words_.colours > 0) expected = Format(words_.setaf, style.fg) + Format(words_.setab, style.bg) + "C";
+  EXPECT_EQ(Show(writer, model, s, "another colour"), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(TerminfoEntries, Replay,
