@@ -1,5 +1,6 @@
 // Puts the terminal and stderr back however a program ends: a return, an
-// exception, exit(), a signal or a crash. Also carries the resize signal.
+// exception, exit(), any signal that ends a process, or a crash; gives it
+// to the shell for Ctrl+Z and takes it back after. Carries the resize too.
 #pragma once
 
 #include <string>
