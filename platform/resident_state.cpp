@@ -148,22 +148,24 @@ std::string SerializeResident(const ResidentState& s) {
   return out;
 }
 
+// Counted from the form's lines rather than by writing a worst-case state:
+// every start reads a state, and this is all it needs to know first.
 std::size_t MaxResidentBytes() {
-  static const std::size_t size = [] {
-    ResidentState s;
-    for (auto& value : s.common) value.assign(kMaxCommonValue, 'X');
-    s.library.assign(kMaxResidentName, 'X');
-    s.launchFailure.assign(kMaxResidentName, 'X');
-    s.cursorRow = kScreenRows;
-    s.cursorCol = kScreenCols;
-    s.fg = 31;
-    s.bg = 15;
-    s.keyboardStatus = 255;
-    s.capsLockChosen = true;
-    s.buffer1 = s.cells;
-    return SerializeResident(s).size();
-  }();
-  return size;
+  constexpr std::size_t kLineEnd = kEol.size();
+  constexpr std::size_t kGrid = kScreenRows * (kScreenCols * 3 * 2 + kLineEnd);
+  constexpr std::size_t kNames = 2 * (kMaxResidentName * 2);
+  constexpr std::size_t kBytes = kCommonValues * (kMaxCommonValue + kLineEnd) + kMarker.size() + kLineEnd +
+                                 sizeof "library " - 1 + kLineEnd +
+                                 sizeof "cursor 25 80 1" - 1 + kLineEnd +
+                                 sizeof "colours 31 15" - 1 + kLineEnd +
+                                 sizeof "keyline 1" - 1 + kLineEnd +
+                                 sizeof "keyboard 255 1" - 1 + kLineEnd +
+                                 sizeof "launch " - 1 + kLineEnd + kNames +
+                                 sizeof "cells" - 1 + kLineEnd + kGrid +
+                                 sizeof "buffer1" - 1 + kLineEnd + kGrid +
+                                 sizeof "end" - 1 + kLineEnd;
+  static_assert(kScreenRows == 25 && kScreenCols == 80, "the cursor line is counted for 25x80");
+  return kBytes;
 }
 
 ResidentState ParseResident(std::string_view bytes) {

@@ -47,7 +47,7 @@ Key Keyboard::Wait() {
   RunBeforeWait();
   for (;;) {
     backend_.Present(display_);
-    if (auto k = backend_.ReadKey(1.0))
+    if (auto k = backend_.WaitKey())
       if (auto taken = Take(*k)) return *taken;
   }
 }
