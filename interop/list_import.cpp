@@ -1,6 +1,5 @@
-// The import file is read once, a record at a time: each record is made fit
-// for a data file and its line set aside on disk, with the list it falls
-// in. Only when the whole file has been taken, and every list to be written
+// The import file is read once, a record at a time, into the lists it
+// falls in (list_parts). Only when the whole file has been taken, and every list to be written
 // is known to be a plain file that may be replaced, is the listing of
 // changes shown and are the lists put in place, one at a time.
 #include "interop/list_import.h"
@@ -14,14 +13,13 @@
 
 #include "datafile/data_file.h"
 #include "datafile/record_table.h"
-#include "datafile/text_store.h"
 #include "format/shown_text.h"
 #include "interop/csv_records.h"
 #include "interop/input_text.h"
 #include "interop/kvlist_errors.h"
 #include "interop/list_location.h"
+#include "interop/list_parts.h"
 #include "interop/list_spool.h"
-#include "interop/record_conversion.h"
 #include "interop/vcard.h"
 #include "platform/disk/disk.h"
 #include "platform/disk/dos_path.h"
@@ -29,10 +27,6 @@
 #include "platform/dos_error.h"
 
 namespace {
-
-// The longest name a user can type at the programs' file prompts; a list
-// written to standard output may be saved under any name.
-const std::string kLongestName = "FILENAME.EXT";
 
 bool HasCardExtension(const std::string& path) {
   const auto dot = path.rfind('.');
@@ -44,106 +38,6 @@ bool HasCardExtension(const std::string& path) {
 std::string Plural(std::size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
-
-// One list to be written: its records' lines lie in the record spool from
-// `offset` on.
-struct Part {
-  std::uint64_t offset = 0;
-  std::uint64_t bytes = 0;
-  int count = 0;
-  long cost = 0;
-  bool full = false;  // ended by the memory rule rather than by 500 records
-};
-
-// Takes the converted records in file order and decides where each lists
-// begin: at 500 records, or earlier where the programs' memory would not
-// hold the next record.
-class Importer : public SourceSink {
- public:
-  Importer(std::optional<ListLocation> list, bool split, Spool& records, Spool& listing)
-      : list_(std::move(list)), split_(split), records_(records), listing_(listing) {
-    parts_.emplace_back();
-  }
-
-  void Record(SourceRecord source) override {
-    const ImportedRecord r = ConvertRecord(source);
-    const long cost = text_store::Cost(r.record);
-    Part* part = &parts_.back();
-    if (part->count == RecordTable::kCapacity || part->cost + cost > Room(parts_.size())) {
-      if (part->count < RecordTable::kCapacity) {
-        part->full = true;
-        if (overflowAt_.empty()) overflowAt_ = r.origin;
-      }
-      Part next;
-      next.offset = records_.Size();
-      parts_.push_back(next);
-      part = &parts_.back();
-    }
-    const std::string line = RecordLine(r.record);
-    records_.Append(line);
-    part->bytes += line.size();
-    part->cost += cost;
-    ++part->count;
-    ++total_;
-    if (!r.Changed()) return;
-    ++changed_;
-    // The list's name is known only at the end: one list, or numbered ones.
-    const std::string text = ChangeListing(r, "", part->count);
-    Listing(static_cast<int>(parts_.size()), text);
-  }
-  void Note(std::string note) override { Listing(0, "kvlist: " + note + "\n"); }
-
-  const std::vector<Part>& Parts() const { return parts_; }
-  std::size_t Total() const { return total_; }
-  std::size_t Changed() const { return changed_; }
-  const std::string& OverflowAt() const { return overflowAt_; }
-
-  // The listing with the names of the lists put in.
-  void ShowListing(const std::vector<std::string>& names, std::ostream& err) {
-    std::string held;
-    listing_.Read(0, listing_.Size(), [&](std::string_view block) {
-      held.append(block);
-      std::size_t at = 0;  // entries before it are shown
-      for (;;) {
-        const auto colon = held.find(':', at);
-        const auto newline = held.find('\n', at);
-        if (colon == std::string::npos || newline == std::string::npos || newline < colon) break;
-        const int part = std::stoi(held.substr(at, colon - at));
-        const std::size_t length = std::stoul(held.substr(colon + 1, newline - colon - 1));
-        if (held.size() < newline + 1 + length) break;
-        const std::string_view text(held.data() + newline + 1, length);
-        if (part > 0) err << names[static_cast<std::size_t>(part - 1)];
-        err << ShownLines(text);
-        at = newline + 1 + length;
-      }
-      held.erase(0, at);
-    });
-  }
-
- private:
-  long Room(std::size_t partNumber) const {
-    if (!list_) return text_store::ListRoom(kLongestName);
-    if (!split_) return text_store::ListRoom(list_->dosName);
-    try {
-      return text_store::ListRoom(NumberedList(*list_, static_cast<int>(partNumber)).dosName);
-    } catch (const UsageError&) {
-      return text_store::ListRoom(kLongestName);  // refused once the parts are counted
-    }
-  }
-  void Listing(int part, std::string_view text) {
-    listing_.Append(std::to_string(part) + ":" + std::to_string(text.size()) + "\n");
-    listing_.Append(text);
-  }
-
-  std::optional<ListLocation> list_;
-  bool split_;
-  Spool& records_;
-  Spool& listing_;
-  std::vector<Part> parts_;
-  std::size_t total_ = 0;
-  std::size_t changed_ = 0;
-  std::string overflowAt_;
-};
 
 void ReadSource(InputText& text, const std::string& input, const ImportOptions& options, SourceSink& sink) {
   // Empty lines mean nothing to either reader; the first other line tells
