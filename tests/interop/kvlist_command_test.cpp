@@ -121,10 +121,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "Last Name,First Name,City\nMüller,Łukasz,Kraków\nЖуков,Юрий,Москва\n山田,太郎,東京\n",
                 " 3 \r\n\"M\x81ller\",\"\",\"Lukasz\",\"Krak\xA2w\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
                 "\"Zhukov\",\"\",\"Yuriy\",\"Moskva\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
-                "\"??\",\"\",\"??\",\"??\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n",
+                "\"shan tian\",\"\",\"tai lang\",\"dong jing\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n",
                 {"LIST1 record 1 (line 2):\n  First Name: \"Łukasz\" -> \"Lukasz\" (transliterated)\n",
                  "  Last Name: \"Жуков\" -> \"Zhukov\" (transliterated)\n",
-                 "  City: \"東京\" -> \"??\" (characters the PC lacks as ?)\n"}},
+                 "  City: \"東京\" -> \"dong jing\" (transliterated)\n"}},
         CsvCase{"over_long_fields",
                 "Last Name,State\nWOLFESCHLEGELSTEINHAUSEN,ILLINOIS\n",
                 " 1 \r\n\"WOLFESCHLEGELSTE\",\"\",\"\",\"\",\"IL\",\"\",\"\",\"\",\"\",\"\"\r\n",
@@ -232,8 +232,8 @@ TEST_F(Kvlist, VcardFilesImportLikeCsv) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(Get("LIST1"),
             " 2 \r\n\"Delacroix\",\"9 Orchard Lane\",\"Jeanne\",\"Willow Creek\",\"OR\",\"97301\",\"503-555-0117\",\"\",\"Ms.\",\"\"\r\n"
-            "\"Th\xA2rsson\",\"\",\"\x92var\",\"\",\"\",\"\",\"\",\"\",\"\",\"Th\xA2r Sons & Co\"\r\n");
-  EXPECT_NE(r.err.find("LIST1 record 2 (card 2, line 7):\n  Last Name: \"Þórsson\" -> \"Thórsson\" (transliterated)\n"),
+            "\"Thorsson\",\"\",\"\x92var\",\"\",\"\",\"\",\"\",\"\",\"\",\"Thor Sons & Co\"\r\n");
+  EXPECT_NE(r.err.find("LIST1 record 2 (card 2, line 7):\n  Last Name: \"Þórsson\" -> \"Thorsson\" (transliterated)\n"),
             std::string::npos)
       << r.err;
   EXPECT_EQ(Run({"import", At("cards.vcf"), At("LIST2"), "--map", "zip=Post"}).status, 2);
