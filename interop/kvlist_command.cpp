@@ -63,6 +63,7 @@ struct Command {
   bool split = false;
   bool help = false;
   std::vector<MapChoice> maps;
+  std::vector<int> allowEmpty;
 };
 
 Command Parse(const std::vector<std::string>& args) {
@@ -87,6 +88,9 @@ Command Parse(const std::vector<std::string>& args) {
       c.maps.push_back(ParseMapChoice(args[++i]));
     } else if (a.rfind("--map=", 0) == 0) {
       c.maps.push_back(ParseMapChoice(a.substr(6)));
+    } else if (a == "--allow-empty" || a.rfind("--allow-empty=", 0) == 0) {
+      if (a == "--allow-empty" && i + 1 >= args.size()) throw UsageError("--allow-empty needs FIELD");
+      for (int f : ParseAllowEmpty(a == "--allow-empty" ? args[++i] : a.substr(14))) c.allowEmpty.push_back(f);
     } else {
       throw UsageError("unknown option " + a);
     }
@@ -106,10 +110,11 @@ int Run(const Command& c, std::istream& in, std::ostream& out, std::ostream& err
   if (verb == "export") {
     Check(!c.split, "--split", "export");
     Check(c.maps.empty(), "--map", "export");
+    Check(c.allowEmpty.empty(), "--allow-empty", "export");
     ExportList(c.words[1], c.words[2], {c.all, c.force}, out, err);
   } else {
     Check(!c.all, "--all", "import");
-    ImportList(c.words[1], c.words[2], {c.split, c.force, c.maps}, in, err);
+    ImportList(c.words[1], c.words[2], {c.split, c.force, c.maps, c.allowEmpty}, in, err);
   }
   return kDone;
 }

@@ -31,11 +31,13 @@ SourceFile ReadSource(const std::string& input, const ImportOptions& options, st
   const std::string bytes = ReadInput(input, in);
   const std::string_view text = WithoutBom(bytes);
   if (LooksLikeVcard(text) || HasCardExtension(input)) {
-    if (!options.maps.empty()) throw UsageError("--map is for CSV files; a vCard names its fields itself");
+    if (!options.maps.empty() || !options.allowEmpty.empty()) {
+      throw UsageError("--map and --allow-empty are for CSV files; a vCard names its fields itself");
+    }
     return ReadVcards(text, shown);
   }
   RequireUtf8(text, shown);
-  return CsvRecords(text, shown, options.maps);
+  return CsvRecords(text, shown, {options.maps, options.allowEmpty});
 }
 
 std::vector<ListLocation> Targets(const ListLocation& list, std::size_t records, bool split) {
@@ -69,14 +71,18 @@ void ImportList(const std::string& input, const std::string& list, const ImportO
   std::vector<ImportedRecord> records;
   records.reserve(source.records.size());
   std::size_t changed = 0;
+  std::string unaddressed;
   for (std::size_t i = 0; i < source.records.size(); ++i) {
     records.push_back(ConvertRecord(source.records[i]));
     const auto& r = records.back();
+    const std::size_t part = i / RecordTable::kCapacity;
+    const int number = static_cast<int>(i % RecordTable::kCapacity) + 1;
+    if (HasNoAddress(r.record)) unaddressed += NoAddressLine(r, targets[part].dosName, number);
     if (!r.Changed()) continue;
     ++changed;
-    const std::size_t part = i / RecordTable::kCapacity;
-    err << ChangeListing(r, targets[part].dosName, static_cast<int>(i % RecordTable::kCapacity) + 1);
+    err << ChangeListing(r, targets[part].dosName, number);
   }
+  err << unaddressed;
 
   Disk disk(location.folder);
   std::string written;

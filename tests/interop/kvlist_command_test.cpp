@@ -82,7 +82,7 @@ class KvlistCsv : public Kvlist, public ::testing::WithParamInterface<CsvCase> {
 
 TEST_P(KvlistCsv, ImportsAndListsEveryChange) {
   const CsvCase& c = GetParam();
-  const Result r = Import(c.csv);
+  const Result r = Import(c.csv, {"--allow-empty", "address,city,state,zip"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(Get("LIST1"), c.list);
   for (const auto& text : c.listed) EXPECT_NE(r.err.find(text), std::string::npos) << text << "\nin:\n" << r.err;
@@ -177,7 +177,7 @@ TEST_F(Kvlist, MoreThan500RecordsAreRefusedOrSplit) {
 TEST_F(Kvlist, AnExistingListIsReplacedOnlyWithForce) {
   Put("LIST1", kList);
   Put("list2", kList);
-  Put("in.csv", "Last Name\nDOE\n");
+  Put("in.csv", "Last Name,Address,City,State,ZIP\nDOE,,,,\n");
   for (const char* name : {"LIST1", "LIST2"}) {
     const Result r = Run({"import", At("in.csv"), At(name)});
     EXPECT_EQ(r.status, 1);
@@ -241,7 +241,7 @@ TEST_F(Kvlist, VcardFilesImportLikeCsv) {
 
 TEST_F(Kvlist, ExitStatusesAndReasons) {
   Put("LIST1", kList);
-  Put("in.csv", "Last Name\nDOE\n");
+  Put("in.csv", "Last Name,Address,City,State,ZIP\nDOE,,,,\n");
   Put("latin1.csv", "Last Name\nM\xDCLLER\n");
   Put("BROKEN", " 3 \r\n\"A\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n");
   const struct {
@@ -275,7 +275,7 @@ TEST_F(Kvlist, ExitStatusesAndReasons) {
   }
   EXPECT_FALSE(fs::exists(dir / "LIST9"));
   EXPECT_FALSE(fs::exists(dir / "o.csv"));
-  EXPECT_EQ(Get("in.csv"), "Last Name\nDOE\n");
+  EXPECT_EQ(Get("in.csv"), "Last Name,Address,City,State,ZIP\nDOE,,,,\n");
 
   const Result help = Run({"--help"});
   EXPECT_EQ(help.status, 0);
