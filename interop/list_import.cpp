@@ -13,18 +13,12 @@
 #include "interop/list_location.h"
 #include "interop/record_conversion.h"
 #include "interop/vcard.h"
+#include "interop/vcard_export.h"
 #include "platform/disk/disk.h"
 #include "platform/dos_error.h"
 #include "platform/disk/dos_path.h"
 
 namespace {
-
-bool HasCardExtension(const std::string& path) {
-  const auto dot = path.rfind('.');
-  if (dot == std::string::npos) return false;
-  const std::string ext = UpperAscii(path.substr(dot + 1));
-  return ext == "VCF" || ext == "VCARD";
-}
 
 SourceFile ReadSource(const std::string& input, const ImportOptions& options, std::istream& in) {
   const std::string shown = input == "-" ? "standard input" : input;
@@ -60,6 +54,15 @@ std::string Plural(std::size_t n, const char* one, const char* many) {
 void ImportList(const std::string& input, const std::string& list, const ImportOptions& options, std::istream& in,
                 std::ostream& err) {
   const ListLocation location = LocateList(list);
+  // A list named like an export file is nearly always a mix-up of the two
+  // commands; the programs would show it as a list all the same.
+  if (HasCsvExtension(list) || HasCardExtension(list)) {
+    const std::string ext = location.dosName.substr(location.dosName.rfind('.'));
+    const bool csv = HasCsvExtension(list);
+    throw UsageError("import makes a mailing list, and " + location.dosName + " would be a list of that name; " +
+                     "name it without " + ext + " (kvlist export LIST " + location.dosName + " writes " +
+                     (csv ? "a CSV file" : "cards") + ")");
+  }
   const SourceFile source = ReadSource(input, options, in);
   const std::vector<ListLocation> targets = Targets(location, source.records.size(), options.split);
   if (!options.force) {
