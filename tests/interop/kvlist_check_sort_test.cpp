@@ -41,7 +41,7 @@ std::vector<std::string> Duplicates(const RecordTable& t) {
   return out;
 }
 
-TEST(Check, LikelyDuplicatesWrittenDifferently) {
+TEST(ListCheck, LikelyDuplicatesWrittenDifferently) {
   const AddressRecord base = Person("ABERNATHY", "MILDRED", "14 QUARRY ROAD", "CEDAR BLUFF", "IA", "52101");
   const struct {
     const char* name;
@@ -72,7 +72,7 @@ TEST(Check, LikelyDuplicatesWrittenDifferently) {
             (std::vector<std::string>{"1=2", "1=3", "4=5"}));
 }
 
-TEST(Check, ZipCodesAndMissingPartsFoundPerRecord) {
+TEST(ListCheck, ZipCodesAndMissingPartsFoundPerRecord) {
   const struct {
     const char* zip;
     const char* state;
