@@ -10,6 +10,7 @@
 #include "interop/csv_records.h"
 #include "interop/input_text.h"
 #include "interop/kvlist_errors.h"
+#include "interop/list_commit.h"
 #include "interop/list_location.h"
 #include "interop/record_conversion.h"
 #include "interop/vcard.h"
@@ -74,6 +75,7 @@ void ImportList(const std::string& input, const std::string& list, const ImportO
   std::vector<ImportedRecord> records;
   records.reserve(source.records.size());
   std::size_t changed = 0;
+  std::string listing;
   std::string unaddressed;
   for (std::size_t i = 0; i < source.records.size(); ++i) {
     records.push_back(ConvertRecord(source.records[i]));
@@ -83,16 +85,21 @@ void ImportList(const std::string& input, const std::string& list, const ImportO
     if (HasNoAddress(r.record)) unaddressed += NoAddressLine(r, targets[part].dosName, number);
     if (!r.Changed()) continue;
     ++changed;
-    err << ChangeListing(r, targets[part].dosName, number);
+    // Standard error writes at once; a listing of thousands of records
+    // goes out in large pieces.
+    listing += ChangeListing(r, targets[part].dosName, number);
+    if (listing.size() > 65536) {
+      err << listing;
+      listing.clear();
+    }
   }
-  err << unaddressed;
+  err << listing << unaddressed;
 
   Disk disk(location.folder);
   std::string written;
   std::string writing = location.shown;
-  std::size_t closed = 0;
+  std::vector<DataFileWriter> writers;
   try {
-    std::vector<DataFileWriter> writers;
     for (std::size_t part = 0; part < targets.size(); ++part) {
       const std::size_t first = part * RecordTable::kCapacity;
       const std::size_t last = std::min(records.size(), first + RecordTable::kCapacity);
@@ -104,13 +111,22 @@ void ImportList(const std::string& input, const std::string& list, const ImportO
       written += (part == 0 ? Plural(last - first, "record", "records") : std::to_string(last - first)) + " to " +
                  targets[part].shown;
     }
-    for (; closed < writers.size(); ++closed) {
-      writing = targets[closed].shown;
-      writers[closed].Close();
-    }
   } catch (const DosError& e) {
-    std::string reason = "cannot write " + writing + ": " + DiskFailureText(e.code);
-    if (closed > 0) reason += " (" + targets[closed - 1].shown + " and those before it were written)";
+    throw RefusedInput("cannot write " + writing + ": " + DiskFailureText(e.code));
+  }
+  const std::vector<int> codes = CloseAll(writers);
+  std::string failed;
+  int code = 0;
+  std::size_t failures = 0;
+  for (std::size_t part = 0; part < codes.size(); ++part) {
+    if (!codes[part]) continue;
+    failed += (failed.empty() ? "" : ", ") + targets[part].shown;
+    if (!code) code = codes[part];
+    ++failures;
+  }
+  if (failures) {
+    std::string reason = "cannot write " + failed + ": " + DiskFailureText(code);
+    if (failures < codes.size()) reason += " (the other " + Plural(codes.size() - failures, "list was", "lists were") + " written)";
     throw RefusedInput(reason);
   }
 

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 #include "platform/screen/cp437.h"
 
@@ -42,13 +43,42 @@ icu::Transliterator& Speller() {
   return *speller;
 }
 
-std::u32string Spelled(std::u32string_view text) {
+std::u32string SpelledByIcu(std::u32string_view text) {
   icu::UnicodeString s = icu::UnicodeString::fromUTF32(reinterpret_cast<const UChar32*>(text.data()),
                                                        static_cast<int32_t>(text.size()));
   Speller().transliterate(s);
   std::u32string out(static_cast<std::size_t>(s.countChar32()), U'\0');
   UErrorCode status = U_ZERO_ERROR;
   s.toUTF32(reinterpret_cast<UChar32*>(out.data()), static_cast<int32_t>(out.size()), status);
+  return out;
+}
+
+// Names repeat through a list (the same first names, one family's
+// members), and a transform is slow beside a lookup.
+std::u32string Spelled(std::u32string_view text) {
+  static std::unordered_map<std::u32string, std::u32string> known;
+  if (const auto it = known.find(std::u32string(text)); it != known.end()) return it->second;
+  if (known.size() > 50000) known.clear();
+  return known.emplace(std::u32string(text), SpelledByIcu(text)).first->second;
+}
+
+// A Latin letter whose marks are all the PC set lacks is its base letter;
+// this is what the transforms would give too, but without the time it takes
+// to set them up, which a list of French or Czech names then never pays.
+std::optional<std::u32string> WithoutMarks(char32_t cp) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
+  if (U_FAILURE(status)) return std::nullopt;
+  icu::UnicodeString parts;
+  if (!nfd->getDecomposition(static_cast<UChar32>(cp), parts)) return std::nullopt;
+  std::u32string out;
+  for (int32_t i = 0; i < parts.length(); i = parts.moveIndex32(i, 1)) {
+    const UChar32 c = parts.char32At(i);
+    if ((U_GET_GC_MASK(c) & U_GC_MN_MASK) != 0) continue;
+    if (!UnicodeToCp437(static_cast<char32_t>(c))) return std::nullopt;
+    out += static_cast<char32_t>(c);
+  }
+  if (out.empty()) return std::nullopt;
   return out;
 }
 
@@ -122,7 +152,10 @@ class Builder {
   void SpellLatin(std::u32string_view word) {
     out_.transliterated = true;
     for (std::size_t i = 0; i < word.size(); ++i) {
-      std::u32string s = Spelled(word.substr(i, 1));
+      std::u32string s;
+      if (word[i] < 0x80) s = word.substr(i, 1);
+      else if (const auto base = WithoutMarks(word[i])) s = *base;
+      else s = Spelled(word.substr(i, 1));
       if (IsUpper(word[i]) && !InCapitals(word, i)) TitleCase(s);
       Add(s);
     }

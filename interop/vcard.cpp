@@ -154,9 +154,15 @@ bool IsCardLine(const Property& p, std::string_view what) {
 }  // namespace
 
 bool LooksLikeVcard(std::string_view text) {
-  for (const auto& line : Unfold(text)) {
-    if (line.text.find_first_not_of(" \t") == std::string::npos) continue;
-    const auto p = ParseProperty(line);
+  // Only the first lines matter; a large CSV file is not unfolded whole.
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view piece = text.substr(start, end - start);
+    start = end + 1;
+    if (piece.find_first_not_of(" \t") == std::string_view::npos) continue;
+    const auto p = ParseProperty({1, std::string(piece)});
     return p && IsCardLine(*p, "BEGIN");
   }
   return false;
