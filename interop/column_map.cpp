@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "interop/input_text.h"
 #include "interop/kvlist_errors.h"
 
 namespace {
@@ -56,7 +57,8 @@ std::string PlainColumnName(std::string_view name) { return Plain(name); }
 
 namespace {
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+// Column names come from the file: shown with their control bytes written out.
+std::string Quoted(std::string_view s) { return "\"" + Printable(s) + "\""; }
 
 }  // namespace
 

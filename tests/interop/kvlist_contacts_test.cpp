@@ -216,6 +216,14 @@ TEST_F(Contacts, AFileWithoutAddressColumnsIsRefusedUnlessAllowed) {
   EXPECT_EQ(Import(google, {"--allow-empty", "phone"}).status, 2);
 }
 
+// The names of columns come from the file and are shown on a terminal.
+TEST_F(Contacts, ColumnNamesAreShownWithTheirControlBytesWrittenOut) {
+  const Result r = Import("Last Name,Address,City,State,ZIP,\x1B]0;owned\x07\r\nDOE,1 A ST,AMES,IA,50010,x\r\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err.find('\x1B'), std::string::npos);
+  ExpectListed(r, {"column \"\\x1B]0;owned\\x07\" is not used"});
+}
+
 TEST_F(Contacts, MapStandsOverAnExportersColumns) {
   const Result r = Import(Export(kOutlook, {{{"First Name", "Ada"}, {"Last Name", "Quill"}, {"Home Street", "9 Elm Ct"},
                                              {"Home City", "Hudson"}, {"Home State", "OH"},

@@ -92,6 +92,8 @@ TEST(Vcard, RefusesCardsItCannotReadNamingTheLine) {
        "in.vcf line 3: not UTF-8 text (export the cards as UTF-8 and try again)"},
       {"BEGIN:VCARD\nVERSION:2.1\nN;CHARSET=KLINGON:A;;;;\nEND:VCARD\n",
        "in.vcf line 3: N: the text is not in the character set KLINGON"},
+      {"BEGIN:VCARD\nVERSION:2.1\nN;CHARSET=\x1B[2J:A;;;;\nEND:VCARD\n",
+       "in.vcf line 3: N: the text is not in the character set \\x1B[2J"},
       {"BEGIN:VCARD\nVERSION:2.1\nORG;ENCODING=BASE64:***\nEND:VCARD\n",
        "in.vcf line 3: ORG is not base64 as its ENCODING says"},
       {"BEGIN:VCARD\nVERSION:2.1\nTEL;ENCODING=UUENCODE:x\nEND:VCARD\n",
