@@ -20,8 +20,8 @@ constexpr int kUsage = 2;
 
 constexpr const char* kUsageText =
     "usage: kvlist export LIST OUT.csv|OUT.vcf [--all] [--bom] [--force]\n"
-    "       kvlist import IN.csv|IN.vcf LIST [--split] [--force] [--map FIELD=COLUMN]...\n"
-    "                                        [--allow-empty FIELD]...\n"
+    "       kvlist import IN.csv|IN.vcf LIST [--split] [--force]\n"
+    "                     [--map FIELD=COLUMN]... [--allow-empty FIELD]...\n"
     "       kvlist check LIST [--json]\n"
     "       kvlist sort LIST OUT [--by zip|last|city|class] [--force]\n"
     "       kvlist --help\n";
