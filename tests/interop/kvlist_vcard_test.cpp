@@ -113,15 +113,17 @@ TEST(Vcard, RefusesCardsItCannotReadNamingTheLine) {
 }
 
 // As phones export: vCard 2.1 with quoted-printable values broken by soft
-// line breaks (one of them inside a character), CHARSET=, bare types,
-// an address both home and work, a photo whose base64 lines are not
-// indented, and a card in a legacy character set.
+// line breaks (one of them inside a character), a folded line, CHARSET=,
+// bare types, an address both home and work, a photo whose base64 lines
+// are not indented, and a card in a legacy character set.
 const std::string kVersion21 =
     "BEGIN:VCARD\r\n"
     "VERSION:2.1\r\n"
     "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:M=C3=BCller-Wei=C3=9F;J=C3=\r\n"
     "=B6rg;;Herr;\r\n"
     "FN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:J=C3=B6rg M=C3=BCller-Wei=C3=9F\r\n"
+    "ORG:Wei\xC3\x9F & S\xC3\xB6hne\r\n"
+    "  GmbH\r\n"
     "TEL;CELL:+49 170 5550123\r\n"
     "TEL;HOME;VOICE;PREF:+49 89 5550199\r\n"
     "ADR;HOME;WORK;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:;;K=C3=B6nigsstra=C3=9Fe 5=0A=\r\n"
@@ -142,9 +144,9 @@ TEST(Vcard, Version21AsPhonesExportIt) {
   ASSERT_EQ(file.records.size(), 2u);
   EXPECT_EQ(file.records[0].fields,
             (Fields{"Müller-Weiß", "Königsstraße 5\nHinterhaus", "Jörg", "München", "BY", "80331", "+49 89 5550199",
-                    "", "Herr", ""}));
+                    "", "Herr", "Weiß & Söhne GmbH"}));
   EXPECT_EQ(file.records[1].fields, (Fields{"Peña", "", "José", "", "", "", "555-0100", "", "", "Café Peña"}));
-  EXPECT_EQ(file.records[1].origin, "card 2, line 14");
+  EXPECT_EQ(file.records[1].origin, "card 2, line 16");
 }
 
 TEST(Vcard, TelUrisAsPeopleWriteThem) {
