@@ -179,7 +179,9 @@ namespace {
 TEST(ImportReaders, AnyInputIsReadOrRefused) {
   std::mt19937 random(20240704);
   const std::vector<std::string> pieces = {"BEGIN:VCARD", "END:VCARD", "VERSION:2.1", "N:", "ADR;PREF=1:", "TEL;TYPE=\"",
-                                           ";", ":", ",", "\"", "\\", "\r\n", "\n", " ", "x", "\xC3", "\xA9", "="};
+                                           ";", ":", ",", "\"", "\\", "\r\n", "\n", " ", "x", "\xC3", "\xA9", "=",
+                                           "N;ENCODING=QUOTED-PRINTABLE:", "=C3", "ORG;ENCODING=BASE64:", "TEL;CHARSET=",
+                                           "ISO-8859-1", "tel:", ";ext="};
   for (int round = 0; round < 3000; ++round) {
     std::string text;
     for (int i = std::uniform_int_distribution<int>(0, 30)(random); i > 0; --i)
