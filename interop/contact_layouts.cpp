@@ -4,8 +4,7 @@
 // rather than by guessing each column alone.
 #include "interop/contact_layouts.h"
 
-#include <regex>
-
+#include "interop/address_keys.h"
 #include "interop/column_map.h"
 
 namespace {
@@ -166,19 +165,38 @@ std::vector<std::string> Lines(const std::string& text) {
   return out;
 }
 
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// "Springfield, IL 62701" or "Springfield IL 62701-1234": the city, the
+// state and the ZIP code, or nothing when the line is not of that form.
+std::optional<std::array<std::string, 3>> CityLine(const std::string& line) {
+  const auto zipAt = line.find_last_of(' ');
+  if (zipAt == std::string::npos) return std::nullopt;
+  const std::string zip = line.substr(zipAt + 1);
+  if (Zip5(zip).empty()) return std::nullopt;
+  const std::string rest = Trimmed(line.substr(0, zipAt));
+  if (rest.size() < 4 || rest[rest.size() - 3] != ' ' || !IsLetter(rest[rest.size() - 2]) || !IsLetter(rest.back())) {
+    return std::nullopt;
+  }
+  std::string city = Trimmed(rest.substr(0, rest.size() - 3));
+  if (!city.empty() && city.back() == ',') city = Trimmed(city.substr(0, city.size() - 1));
+  if (city.empty()) return std::nullopt;
+  return std::array<std::string, 3>{city, rest.substr(rest.size() - 2), zip};
+}
+
 // "12 Main St\nSpringfield, IL 62701\nUS": the lines before the one with
 // the city, state and ZIP code are the street.
 void FromFormatted(const std::string& formatted, SourceRecord& r) {
-  static const std::regex kCityLine(R"(^(.*[^, ]),? +([A-Za-z]{2}) +([0-9]{5}(-[0-9]{4})?)$)");
   const auto lines = Lines(formatted);
   std::string street;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    std::smatch m;
-    if (i > 0 && std::regex_match(lines[i], m, kCityLine)) {
-      r.fields[3] = m[1];
-      r.fields[4] = m[2];
-      r.fields[5] = m[3];
-      break;
+    if (i > 0) {
+      if (const auto parts = CityLine(lines[i])) {
+        r.fields[3] = (*parts)[0];
+        r.fields[4] = (*parts)[1];
+        r.fields[5] = (*parts)[2];
+        break;
+      }
     }
     if (!street.empty()) street += "\n";
     street += lines[i];
