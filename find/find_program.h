@@ -103,6 +103,10 @@ class FindProgram {
   // Before a file is left; false when the changes could not be written and
   // the user stays with the list.
   bool ExitCheck();
+  // Every way that leaves the list held (the start screen's keys, a new
+  // file phase, the file prompt) passes here: changes not yet written and
+  // not yet given up are asked about first.
+  bool MayLeaveList();
   Place LowMemory();
 
   // A typed answer where the cursor stands, up to `width` characters and
@@ -121,6 +125,8 @@ class FindProgram {
   Console con_;
   CommonState state_;
   const Handler mainHandler_;
+  // Active while a list is held: its ways out lead back to the search menu.
+  const Handler listHandler_;
   const Handler writeTestHandler_;
   Recovery recovery_;
   std::string drivePrefix_;
@@ -131,6 +137,9 @@ class FindProgram {
   RecordTable table_;
   // Changes in memory since the list was last written.
   int changedCount_ = 0;
+  // The user answered N at the exit check: the changes in memory are given
+  // up and the list may be left without asking again.
+  bool changesGivenUp_ = false;
   // Set by a save from the search menu and cleared as the other saves and
   // a new file phase say. It no longer keeps the exit check quiet: a change
   // counted after that save is unsaved all the same (ExitCheck).

@@ -7,13 +7,15 @@
 // The whole write is one step: a full disk (once the new disk is in) and a
 // drive put right start the write again from its beginning, so the disk
 // always gets the complete file, and the old file stays whole until the
-// new one is closed. A failure that abandons the write comes back here
-// instead of leaving the list: the changes stay in memory to be saved again.
+// new one is closed. A write the handler abandons goes on where the list
+// handler leads (the search menu, the list and its changes still held);
+// the counts of unsaved changes are the callers' and change only once the
+// write has happened.
 bool FindProgram::Rewrite(bool withMessage) {
   const std::string name = fileName_;
   bool again = false;
   try {
-    RunStep(
+    return RunStep(
         kStepSave,
         [&] {
           // A write started again always says so.
@@ -27,19 +29,20 @@ bool FindProgram::Rewrite(bool withMessage) {
           writer.Close();
         },
         &again);
-    return true;
   } catch (const ResumeAt&) {
-    // The file-name return forgets the name; the list still belongs to it.
+    // A file-name return forgets the name; the list still belongs to it.
     fileName_ = name;
-    return false;
+    throw;
   }
 }
 
+// This change is counted before the write, so that a write given up leaves
+// it among the unsaved ones.
 void FindProgram::WriteAtOnce(bool withMessage) {
-  const int unsaved = changedCount_ + 1;
+  ++changedCount_;
+  if (!Rewrite(withMessage)) return;
   menuSaveFlag_ = false;
   changedCount_ = 0;
-  if (!Rewrite(withMessage)) changedCount_ = unsaved;
 }
 
 // The question comes back whenever a change is unsaved, also one made after
@@ -48,6 +51,8 @@ void FindProgram::WriteAtOnce(bool withMessage) {
 bool FindProgram::ExitCheck() {
   con_.Cls();
   if (changedCount_ <= 0) return true;
+  // What it writes is the list's: a failure is met by the list's handler.
+  recovery_.Install(&listHandler_);
   con_.Color(0, 6);
   con_.At(1, 1, std::string(79, ' '));
   con_.Color(10, 0);
@@ -63,6 +68,7 @@ bool FindProgram::ExitCheck() {
     const Key key = m_.keyboard.Wait();
     if (key.IsLetter('N')) {
       con_.Cls();
+      changesGivenUp_ = true;
       return true;
     }
     if (key.IsLetter('S')) {
@@ -75,6 +81,11 @@ bool FindProgram::ExitCheck() {
     }
     m_.speaker.Beep();
   }
+}
+
+bool FindProgram::MayLeaveList() {
+  if (changedCount_ <= 0 || changesGivenUp_) return true;
+  return ExitCheck();
 }
 
 FindProgram::Place FindProgram::LowMemory() {
@@ -102,14 +113,12 @@ FindProgram::Place FindProgram::LowMemory() {
       }
       if (key.IsLetter('S')) {
         con_.Cls();
-        const int unsaved = changedCount_;
-        menuSaveFlag_ = false;
-        changedCount_ = 0;
-        if (Rewrite(true)) return Place::kStart;
         // Not written: the changes are still only in memory, and the
         // choice is offered again.
-        changedCount_ = unsaved;
-        break;
+        if (!Rewrite(true)) break;
+        menuSaveFlag_ = false;
+        changedCount_ = 0;
+        return Place::kStart;
       }
       m_.speaker.Beep();
     }

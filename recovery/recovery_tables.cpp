@@ -18,6 +18,12 @@ Piece DialogAt(std::optional<pieces::Colours> colours, std::vector<pieces::Say> 
 
 pieces::Say Line(int row, int col, Text text) { return {Position{row, col}, std::move(text)}; }
 
+// A way out is told on its own: the dialog it ends is blanked first, the
+// error line above it stays.
+std::vector<Piece> WayOutTold(Text where, int seconds) {
+  return {BlankRows(2, 25), Say(10, 15, std::move(where)), Pause(seconds)};
+}
+
 // KVENTRY and KVFIND: the screen is theirs, the keys are shared.
 Ending WriteTestKeys(int programStart) {
   return AskKey({
@@ -91,22 +97,30 @@ Handler FileHandler(const FileHandlerShape& s) {
   } else {
     h.other = React({Clear(), ErrorLine(" IN LINE"), Say(10, 15, returning), Pause(4)}, Resume(s.programStart));
   }
-  // A prompt whose screen fails again on its own way there: the menu, once
-  // the reason has stood as long as the rows that end there let it stand.
-  h.wayOut = Then{{Pause(2)}, Resume(s.programStart)};
+  // A prompt whose screen fails again on its own way there, or a printer
+  // that stays bad: the menu, where the message or header is still held,
+  // with the reason standing there until a key.
+  // The row of the way out is blanked, the reason below it stays.
+  h.wayOut = Then{{BlankRows(10, 10), Say(10, 15, returning), Pause(2)}, KeepingReason(Resume(s.programStart))};
   return h;
 }
 
-}  // namespace
-
-Handler EntryMain(const EntryPlaces& p) {
+// KVENTRY's main handler; with `continuation` its save variant, whose
+// every resume leads to the continuation options.
+Handler EntryHandler(const EntryPlaces& p, std::optional<int> continuation) {
   const Then routineMenu{{Say(10, 15, " RETURNING TO THE ROUTINE MENU "), Pause(2), Do(Hook::kCloseAll)},
                          Resume(p.programStart)};
   const Then fileNameReturn{
       {Say(10, 25, " RE-ENTER THE FILE NAMES AS SPECIFIED "), Pause(3), Do(Hook::kCloseAll), Colours(10, 0)},
       Resume(p.filePrompt)};
+  std::vector<Piece> backToOptions = WayOutTold(" RETURNING TO THE CONTINUATION OPTIONS ", 2);
+  backToOptions.push_back(Do(Hook::kCloseAll));
+  const Then toOptions{backToOptions, Resume(continuation.value_or(p.programStart))};
+  std::vector<Piece> toMenu = WayOutTold(" RETURNING TO THE ROUTINE MENU ", 2);
+  toMenu.push_back(Do(Hook::kCloseAll));
+  const Then wayOut = continuation ? toOptions : Then{toMenu, Resume(p.programStart)};
   const Then clearRetry{{Clear()}, Retry()};
-  return {
+  Handler h = {
       .entry = {Colours(14, 0), Tone(10)},
       .rows =
           {
@@ -143,9 +157,24 @@ Handler EntryMain(const EntryPlaces& p) {
               Row({76}, {Clear(), Say(" PATH NOT FOUND ")}, routineMenu),
           },
       .other = React({Clear(), ErrorLine(" IN LINE"), Pause(2)}, routineMenu),
-      .wayOut = routineMenu,
+      .wayOut = wayOut,
   };
+  if (!continuation) return h;
+  // A save skipped would be taken for one that happened.
+  auto leadsOn = [&](Then& then) {
+    const Ending& e = then.ending;
+    if (e.kind == Ending::Kind::kResume || e.kind == Ending::Kind::kSkip) then = toOptions;
+  };
+  for (HandlerRow& row : h.rows) leadsOn(row.reaction.then);
+  leadsOn(h.other.then);
+  return h;
 }
+
+}  // namespace
+
+Handler EntryMain(const EntryPlaces& p) { return EntryHandler(p, std::nullopt); }
+
+Handler EntrySave(const EntryPlaces& p, int continuation) { return EntryHandler(p, continuation); }
 
 Handler EntryWriteTest(int programStart) {
   return {
@@ -159,15 +188,25 @@ Handler EntryWriteTest(int programStart) {
   };
 }
 
-Handler FindMain(const FindPlaces& p) {
+namespace {
+
+// KVFIND's main handler; with `searchMenu` the one of a list held, whose
+// every resume leads back to the search menu.
+Handler FindHandler(const FindPlaces& p, std::optional<int> searchMenu) {
   const Then routineMenu{{Say(10, 15, " RETURNING TO THE ROUTINE MENU "), Pause(3), Command("~X:S=SEARCH/")},
                          Resume(p.startKeyWait)};
   // The file prompt shows the reason again until a key is typed there.
   const Then fileNameReturn{{Say(10, 25, " RE-ENTER THE FILE NAMES AS SPECIFIED "), Pause(4),
                              Do(Hook::kEmptyFileName), Do(Hook::kCloseAll), Clear()},
                             KeepingReason(Resume(p.filePrompt))};
+  std::vector<Piece> toMenu = WayOutTold(" RETURNING TO THE ROUTINE MENU ", 3);
+  toMenu.push_back(Command("~X:S=SEARCH/"));
+  // The search menu shows the reason again below its figures.
+  const Then toSearchMenu{WayOutTold(" RETURNING TO THE SEARCH MENU ", 3),
+                          KeepingReason(Resume(searchMenu.value_or(p.programStart)))};
+  const Then wayOut = searchMenu ? toSearchMenu : Then{toMenu, Resume(p.startKeyWait)};
   auto driveDialog = [](Text first) { return EntryDriveDialog(14, std::move(first)); };
-  return {
+  Handler h = {
       .entry = {Colours(14, 0), Clear(), Tone(50)},
       .rows =
           {
@@ -198,9 +237,21 @@ Handler FindMain(const FindPlaces& p) {
           },
       // No pause: the start screen shows the error line again until a key.
       .other = React({Clear(), ErrorLineReason(" IN LINE")}, KeepingReason(Resume(p.programStart))),
-      .wayOut = routineMenu,
+      .wayOut = wayOut,
   };
+  if (!searchMenu) return h;
+  for (HandlerRow& row : h.rows)
+    if (row.reaction.then.ending.kind == Ending::Kind::kResume) row.reaction.then = toSearchMenu;
+  // At once, as the program start would be, the error line kept for the menu.
+  h.other.then.ending.place = *searchMenu;
+  return h;
 }
+
+}  // namespace
+
+Handler FindMain(const FindPlaces& p) { return FindHandler(p, std::nullopt); }
+
+Handler FindList(const FindPlaces& p, int searchMenu) { return FindHandler(p, searchMenu); }
 
 Handler FindWriteTest(int programStart) {
   auto screen = [&](Text row8, int col10, Text row10) {
