@@ -67,6 +67,7 @@ bool EntryProgram::LoadFile() {
   // records typed now.
   if (!read) return false;
   table_ = std::move(loaded);
+  savedCount_ = table_.Count();
   return true;
 }
 
@@ -110,6 +111,7 @@ EntryProgram::Place EntryProgram::NameTheNewFile(const std::string& name) {
   if (FileIsThere()) return Place::kOverwriteQuestion;
   con_.Cls();
   table_.SetCount(0);
+  savedCount_ = 0;
   return Place::kRecordForm;
 }
 
@@ -157,6 +159,7 @@ EntryProgram::Place EntryProgram::OverwriteQuestion() {
     if (key.IsLetter('Y')) {
       con_.Cls();
       table_.SetCount(0);
+      savedCount_ = 0;
       return Place::kRecordForm;
     }
     if (key.IsLetter('Q')) return Place::kStartScreen;

@@ -3,6 +3,7 @@
 #include "format/number_format.h"
 #include "datafile/data_file.h"
 #include "entry/entry_program.h"
+#include "forms/exit_check.h"
 
 EntryProgram::Place EntryProgram::Capacity() {
   con_.Cls();
@@ -20,19 +21,31 @@ EntryProgram::Place EntryProgram::Capacity() {
 // drive put right are retried from the opening with the same list, so the
 // disk gets the complete file. Until the close the old file stays whole.
 //
-// A failure that abandons the save (a bad disk, a path gone) would lead to
-// the start screen, where the typed records can no longer be saved: the
-// next file chosen replaces them. The continuation options follow instead,
-// so that A and END save the whole list again once the disk is put right.
+// A failure that abandons the save (a bad disk, a path gone, a drive that
+// stays not ready) would lead to the start screen, where the next file
+// chosen replaces the typed records. The save handler leads to the
+// continuation options instead and says so, so that A and END save the
+// whole list again once the disk is put right; leaving it from there asks.
 EntryProgram::Place EntryProgram::Save() {
   con_.Cls();
   const int count = table_.Count();
+  recovery_.Install(&saveHandler_);
   try {
     SaveSteps(count);
+    savedCount_ = count;
   } catch (const ResumeAt&) {
-    return Place::kContinuation;
   }
+  recovery_.Install(mainHandler_);
   return Place::kContinuation;
+}
+
+bool EntryProgram::MayLeaveList() {
+  if (table_.Count() <= savedCount_) return true;
+  const std::string unsaved = NumberItem(table_.Count() - savedCount_) + "RECORDS HAVE NOT BEEN SAVED TO FILE ";
+  if (AskExitCheck(con_, unsaved, drivePrefix_ + table_.FileName()) == ExitAnswer::kSave) return false;
+  // Given up: the next file chosen replaces them without asking again.
+  savedCount_ = table_.Count();
+  return true;
 }
 
 void EntryProgram::SaveSteps(int count) {
@@ -92,6 +105,7 @@ EntryProgram::Place EntryProgram::Continuation() {
     }
     if (key.IsLetter('L')) return Place::kStartScreen;
     if (key.IsLetter('Q')) {
+      if (!MayLeaveList()) return Place::kSave;
       con_.Cls();
       return Place::kLeave;
     }

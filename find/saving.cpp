@@ -2,6 +2,7 @@
 // that makes the user save or drop the changes before the file is loaded afresh.
 #include "format/number_format.h"
 #include "datafile/data_file.h"
+#include "forms/exit_check.h"
 #include "find/find_program.h"
 
 // The whole write is one step: a full disk (once the new disk is in) and a
@@ -53,34 +54,16 @@ bool FindProgram::ExitCheck() {
   if (changedCount_ <= 0) return true;
   // What it writes is the list's: a failure is met by the list's handler.
   recovery_.Install(&listHandler_);
-  con_.Color(0, 6);
-  con_.At(1, 1, std::string(79, ' '));
-  con_.Color(10, 0);
-  con_.At(5, 18, NumberItem(changedCount_) + "RECORDS HAVE BEEN CHANGED IN FILE ");
-  con_.Text(fileName_);
-  con_.At(7, 18, "NO CHANGES HAVE BEEN MADE TO THE DATA DISK..");
-  con_.Color(14, 0);
-  con_.At(13, 10, "ENTER YOUR SELECTION BELOW .....!");
-  con_.Color(10, 0);
-  con_.At(15, 15, "SAVE THE CHANGES TO THE DATA DISK FILE............. S");
-  con_.At(17, 15, "EXIT WITH OUT SAVING ANY CHANGES................... N");
-  for (;;) {
-    const Key key = m_.keyboard.Wait();
-    if (key.IsLetter('N')) {
-      con_.Cls();
-      changesGivenUp_ = true;
-      return true;
-    }
-    if (key.IsLetter('S')) {
-      con_.Cls();
-      if (!Rewrite(true)) return false;
-      changedCount_ = 0;
-      menuSaveFlag_ = false;
-      con_.Cls();
-      return true;
-    }
-    m_.speaker.Beep();
+  if (AskExitCheck(con_, NumberItem(changedCount_) + "RECORDS HAVE BEEN CHANGED IN FILE ", fileName_) ==
+      ExitAnswer::kDrop) {
+    changesGivenUp_ = true;
+    return true;
   }
+  if (!Rewrite(true)) return false;
+  changedCount_ = 0;
+  menuSaveFlag_ = false;
+  con_.Cls();
+  return true;
 }
 
 bool FindProgram::MayLeaveList() {

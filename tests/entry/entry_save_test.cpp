@@ -263,7 +263,7 @@ TEST_F(EntrySave, ASaveAbandonedByTheHandlerKeepsTheListForAnotherSave) {
   NamedRecord("TWO", "");
   Answer("END");
   Run();
-  EXPECT_TRUE(vm.backend.EverShown(10, 15, " RETURNING TO THE ROUTINE MENU "));
+  EXPECT_TRUE(vm.backend.EverShown(10, 15, " RETURNING TO THE CONTINUATION OPTIONS "));
   EXPECT_EQ(ReadData("NEW"), CountLine(2) + Line({"ONE", "", "", "", "", "", "", "", "", ""}) +
                                  Line({"TWO", "", "", "", "", "", "", "", "", ""}));
 }
@@ -280,7 +280,7 @@ TEST_F(EntrySave, ADriveThatStaysNotReadyLeadsOutAndTheListWaits) {
   Keys("A");
   Answer("END");
   Run();
-  EXPECT_TRUE(vm.backend.EverShown(10, 15, " RETURNING TO THE ROUTINE MENU "));
+  EXPECT_TRUE(vm.backend.EverShown(10, 15, " RETURNING TO THE CONTINUATION OPTIONS "));
   EXPECT_EQ(ReadData("NEW"), CountLine(1) + Line({"ONE", "", "", "", "", "", "", "", "", ""}));
   EXPECT_TRUE(Shows(" CONTINUATION OPTIONS....ENTER YOUR SELECTION.?"));
 }
