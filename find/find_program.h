@@ -95,8 +95,12 @@ class FindProgram {
   bool PrintPostcard(int k);
   bool PrintLines(const std::vector<PrinterLine>& lines, int width);
 
-  // Writing the list back and leaving it (saving.cpp).
+  // Writing the list back and leaving it (saving.cpp). False when the list
+  // was not written: the user kept it in memory for now.
   bool Rewrite(bool withMessage);
+  // Before the file is replaced: true when it is the file loaded (or the
+  // user chose to replace it or to write another file); false for not now.
+  bool MayReplace();
   // "F" after a deletion or correction: this change and every earlier one
   // written now; counted as kept in memory when the file cannot be written.
   void WriteAtOnce(bool withMessage);
@@ -135,6 +139,9 @@ class FindProgram {
   // FileName: as the user typed it; the handler may empty it.
   std::string fileName_;
   RecordTable table_;
+  // The data file as it was when the list was read or last written, so
+  // that a file another tool has written since is not overwritten unasked.
+  FileIdentity listIdentity_;
   // Changes in memory since the list was last written.
   int changedCount_ = 0;
   // The user answered N at the exit check: the changes in memory are given

@@ -119,6 +119,7 @@ FindProgram::Place FindProgram::Loading() {
     con_.At(23, 10, NumberItem(k));
   }
   loaded.SetCount(count);
+  listIdentity_ = reader->Identity();
   reader.reset();
   table_ = std::move(loaded);
   changesGivenUp_ = false;

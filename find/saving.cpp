@@ -2,6 +2,7 @@
 // that makes the user save or drop the changes before the file is loaded afresh.
 #include "format/number_format.h"
 #include "datafile/data_file.h"
+#include "forms/changed_on_disk.h"
 #include "forms/exit_check.h"
 #include "find/find_program.h"
 
@@ -15,10 +16,13 @@
 bool FindProgram::Rewrite(bool withMessage) {
   const std::string name = fileName_;
   bool again = false;
+  bool notNow = false;
   try {
-    return RunStep(
+    const bool done = RunStep(
         kStepSave,
         [&] {
+          notNow = !MayReplace();
+          if (notNow) return;
           // A write started again always says so.
           if (withMessage || again) {
             con_.Color(29, 0);
@@ -28,12 +32,42 @@ bool FindProgram::Rewrite(bool withMessage) {
           writer.WriteCount(table_.Count());
           for (int k = 1; k <= table_.Count(); ++k) writer.WriteRecord(table_.At(k));
           writer.Close();
+          listIdentity_ = m_.disk.Identify(FullName());
         },
         &again);
+    return done && !notNow;
   } catch (const ResumeAt&) {
     // A file-name return forgets the name; the list still belongs to it.
     fileName_ = name;
     throw;
+  }
+}
+
+// Asked inside the write's step, so that a drive that fails on the way is
+// met by the handler; once answered, a retry does not ask again.
+bool FindProgram::MayReplace() {
+  const FileIdentity now = m_.disk.Identify(FullName());
+  if (now == listIdentity_) return true;
+  for (;;) {
+    const ChangedAnswer answer = AskChangedOnDisk(con_, drivePrefix_ + fileName_);
+    if (answer == ChangedAnswer::kNotNow) {
+      con_.Cls();
+      return false;
+    }
+    if (answer == ChangedAnswer::kReplace) {
+      listIdentity_ = now;
+      con_.Cls();
+      return true;
+    }
+    const std::string other = AskOtherListFile(
+        con_, [&](const std::string& n) { return m_.disk.Identify(state_.FullName(n)).exists; },
+        [&] { return ReadAnswer(12); });
+    if (other.empty()) continue;
+    // From now on the list is the new file's.
+    fileName_ = other;
+    listIdentity_ = FileIdentity{};
+    con_.Cls();
+    return true;
   }
 }
 

@@ -1,0 +1,40 @@
+// Laid out as the exit check is, so the two read alike: what happened on
+// top, the choices below, one letter each.
+#include "forms/changed_on_disk.h"
+
+ChangedAnswer AskChangedOnDisk(Console& con, const std::string& fullName) {
+  Machine& m = con.machine();
+  con.Cls();
+  con.Color(0, 6);
+  con.At(1, 1, std::string(79, ' '));
+  con.Color(10, 0);
+  con.At(5, 18, "THE DISK FILE ");
+  con.Text(fullName);
+  con.At(7, 18, "HAS BEEN CHANGED SINCE IT WAS LOADED..");
+  con.Color(14, 0);
+  con.At(13, 10, "ENTER YOUR SELECTION BELOW .....!");
+  con.Color(10, 0);
+  con.At(15, 15, "SAVE TO ANOTHER FILE............................... A");
+  con.At(17, 15, "REPLACE THE CHANGED DISK FILE...................... R");
+  con.At(19, 15, "DO NOT SAVE NOW - KEEP THE DATA IN MEMORY.......... N");
+  for (;;) {
+    const Key key = m.keyboard.Wait();
+    if (key.IsLetter('A')) return ChangedAnswer::kElsewhere;
+    if (key.IsLetter('R')) return ChangedAnswer::kReplace;
+    if (key.IsLetter('N')) return ChangedAnswer::kNotNow;
+    m.speaker.Beep();
+  }
+}
+
+std::string AskOtherListFile(Console& con, const std::function<bool(const std::string&)>& isThere,
+                             const std::function<std::string()>& read) {
+  for (;;) {
+    con.Color(14, 0);
+    con.At(22, 1, std::string(79, ' '));
+    con.At(22, 15, "NAME OF A NEW FILE FOR THE LIST.. ");
+    const std::string name = read();
+    if (name.empty() || !isThere(name)) return name;
+    con.At(23, 15, "  FILE ALREADY EXISTS ");
+    con.machine().speaker.Beep();
+  }
+}
