@@ -49,8 +49,10 @@ bool EntryProgram::LoadFile() {
   // Read aside, so that the list in memory changes only with a whole file.
   RecordTable loaded;
   loaded.SetFileName(table_.FileName());
+  FileIdentity identity;
   const bool read = RunStep(kStepLoad, [&] {
     DataFileReader reader(m_.disk, FullName());
+    identity = reader.Identity();
     con_.Color(14, 0);
     con_.At(23, 10, "ENTRY NUMBER BEING LOADED IN TO MEMORY FROM");
     con_.At(23, 54, drivePrefix_ + table_.FileName());
@@ -68,6 +70,7 @@ bool EntryProgram::LoadFile() {
   if (!read) return false;
   table_ = std::move(loaded);
   savedCount_ = table_.Count();
+  listIdentity_ = identity;
   return true;
 }
 
@@ -125,9 +128,12 @@ bool EntryProgram::FileIsThere() {
     try {
       DataFileReader probe(m_.disk, FullName());
       there = true;
+      // The file Y agrees to overwrite; another tool's later one is asked about.
+      listIdentity_ = probe.Identity();
     } catch (const DosError& e) {
       if (e.code != dos::kFileNotFound) throw;
       there = false;
+      listIdentity_ = FileIdentity{};
     }
   });
   return there;

@@ -3,6 +3,7 @@
 #include "format/number_format.h"
 #include "datafile/data_file.h"
 #include "entry/entry_program.h"
+#include "forms/changed_on_disk.h"
 #include "forms/exit_check.h"
 
 EntryProgram::Place EntryProgram::Capacity() {
@@ -31,8 +32,7 @@ EntryProgram::Place EntryProgram::Save() {
   const int count = table_.Count();
   recovery_.Install(&saveHandler_);
   try {
-    SaveSteps(count);
-    savedCount_ = count;
+    if (SaveSteps(count)) savedCount_ = count;
   } catch (const ResumeAt&) {
   }
   recovery_.Install(mainHandler_);
@@ -48,8 +48,11 @@ bool EntryProgram::MayLeaveList() {
   return true;
 }
 
-void EntryProgram::SaveSteps(int count) {
+bool EntryProgram::SaveSteps(int count) {
+  bool notNow = false;
   recovery_.Step(kStepSave, [&] {
+    notNow = !MayReplace();
+    if (notNow) return;
     DataFileWriter writer(m_.disk, FullName());
     con_.Color(10, 0);
     con_.At(19, 10, "FILE ORIGINALLY ENTERED AS");
@@ -70,7 +73,20 @@ void EntryProgram::SaveSteps(int count) {
       con_.At(23, 5, NumberItem(n));
     }
     writer.Close();
+    listIdentity_ = m_.disk.Identify(FullName());
   });
+  return !notNow;
+}
+
+// Asked inside the save's step, so that a drive that fails on the way is
+// met by the handler.
+bool EntryProgram::MayReplace() {
+  const ListFile list{drivePrefix_, [this](const std::string& n) { return state_.FullName(n); },
+                      [this] { return ReadAnswer(); }};
+  std::string name = table_.FileName();
+  const bool replace = MayReplaceListFile(con_, m_.disk, list, name, listIdentity_);
+  table_.SetFileName(name);
+  return replace;
 }
 
 // An abandoned save leaves its list here to be saved again: a listing that

@@ -44,31 +44,11 @@ bool FindProgram::Rewrite(bool withMessage) {
 }
 
 // Asked inside the write's step, so that a drive that fails on the way is
-// met by the handler; once answered, a retry does not ask again.
+// met by the handler.
 bool FindProgram::MayReplace() {
-  const FileIdentity now = m_.disk.Identify(FullName());
-  if (now == listIdentity_) return true;
-  for (;;) {
-    const ChangedAnswer answer = AskChangedOnDisk(con_, drivePrefix_ + fileName_);
-    if (answer == ChangedAnswer::kNotNow) {
-      con_.Cls();
-      return false;
-    }
-    if (answer == ChangedAnswer::kReplace) {
-      listIdentity_ = now;
-      con_.Cls();
-      return true;
-    }
-    const std::string other = AskOtherListFile(
-        con_, [&](const std::string& n) { return m_.disk.Identify(state_.FullName(n)).exists; },
-        [&] { return ReadAnswer(12); });
-    if (other.empty()) continue;
-    // From now on the list is the new file's.
-    fileName_ = other;
-    listIdentity_ = FileIdentity{};
-    con_.Cls();
-    return true;
-  }
+  const ListFile list{drivePrefix_, [this](const std::string& n) { return state_.FullName(n); },
+                      [this] { return ReadAnswer(12); }};
+  return MayReplaceListFile(con_, m_.disk, list, fileName_, listIdentity_);
 }
 
 // This change is counted before the write, so that a write given up leaves

@@ -26,15 +26,42 @@ ChangedAnswer AskChangedOnDisk(Console& con, const std::string& fullName) {
   }
 }
 
-std::string AskOtherListFile(Console& con, const std::function<bool(const std::string&)>& isThere,
-                             const std::function<std::string()>& read) {
+namespace {
+
+std::string AskOtherListFile(Console& con, Disk& disk, const ListFile& list) {
   for (;;) {
     con.Color(14, 0);
     con.At(22, 1, std::string(79, ' '));
     con.At(22, 15, "NAME OF A NEW FILE FOR THE LIST.. ");
-    const std::string name = read();
-    if (name.empty() || !isThere(name)) return name;
+    const std::string name = list.readName();
+    if (name.empty() || !disk.Identify(list.fullName(name)).exists) return name;
     con.At(23, 15, "  FILE ALREADY EXISTS ");
     con.machine().speaker.Beep();
+  }
+}
+
+}  // namespace
+
+bool MayReplaceListFile(Console& con, Disk& disk, const ListFile& list, std::string& name, FileIdentity& identity) {
+  const FileIdentity now = disk.Identify(list.fullName(name));
+  if (now == identity) return true;
+  for (;;) {
+    const ChangedAnswer answer = AskChangedOnDisk(con, list.drivePrefix + name);
+    if (answer == ChangedAnswer::kNotNow) {
+      con.Cls();
+      return false;
+    }
+    if (answer == ChangedAnswer::kReplace) {
+      identity = now;
+      con.Cls();
+      return true;
+    }
+    const std::string other = AskOtherListFile(con, disk, list);
+    if (other.empty()) continue;
+    // From now on the list is the new file's.
+    name = other;
+    identity = FileIdentity{};
+    con.Cls();
+    return true;
   }
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/disk/disk.h"
 #include "screenmgr/console.h"
 
 enum class ChangedAnswer { kElsewhere, kReplace, kNotNow };
@@ -14,7 +15,17 @@ enum class ChangedAnswer { kElsewhere, kReplace, kNotNow };
 // other key beeps. The screen is left for the caller.
 ChangedAnswer AskChangedOnDisk(Console& con, const std::string& fullName);
 
-// The other file of a list: the name typed at row 22 by `read` (empty to
-// give up), asked again with a beep while it names a file that is there.
-std::string AskOtherListFile(Console& con, const std::function<bool(const std::string&)>& isThere,
-                             const std::function<std::string()>& read);
+// What a list program needs to know of the list before its file is
+// replaced.
+struct ListFile {
+  std::string drivePrefix;                                    // "B:"
+  std::function<std::string(const std::string&)> fullName;   // of a file name in the data directory
+  std::function<std::string()> readName;                      // a name typed where the cursor stands
+};
+
+// Before a list's file `name` is replaced: true at once when the disk
+// holds the file `identity` says; otherwise the question. R replaces it; A
+// asks at row 22 for a new file's name (one that is there is refused with
+// a beep), which becomes `name`; N gives false. Once answered, `identity`
+// is what a retry of the same write finds, so it does not ask again.
+bool MayReplaceListFile(Console& con, Disk& disk, const ListFile& list, std::string& name, FileIdentity& identity);

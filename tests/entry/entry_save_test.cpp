@@ -381,4 +381,42 @@ TEST_F(EntrySave, LeavingRecordsThatWereNeverSavedAsksFirst) {
   }
 }
 
+// A list loaded, its file replaced by another tool while records are
+// typed: the save asks before it writes over that file.
+TEST_F(EntrySave, ASaveOverAFileChangedSinceTheLoadAsksFirst) {
+  const std::string added = Line({"NEWMAN", "", "", "", "", "", "", "", "", ""});
+  const std::string theirs = List(1);
+  struct Case {
+    const char* name;
+    std::string answer;
+    std::string list1;
+    bool other;
+  };
+  const Case cases[] = {
+      {"R replaces it", "r", CountLine(3) + Numbered(1) + Numbered(2) + added, false},
+      {"N keeps the records for another save", "n", theirs, false},
+      {"A writes a new file", "aOTHER\r", theirs, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteData("LIST1", List(2));
+    std::filesystem::remove(DataFile("OTHER"));
+    Open("LIST1");
+    vm.backend.Meanwhile([&] { vm.ReplaceFile(DataFile("LIST1"), theirs); });
+    NamedRecord("NEWMAN", "");
+    Answer("END");
+    Keys(c.answer);
+    Run();
+    EXPECT_TRUE(vm.backend.EverShown(5, 18, "THE DISK FILE B:LIST1"));
+    EXPECT_EQ(ReadData("LIST1"), c.list1);
+    EXPECT_EQ(std::filesystem::exists(DataFile("OTHER")), c.other);
+    if (c.other) {
+      EXPECT_EQ(ReadData("OTHER"), CountLine(3) + Numbered(1) + Numbered(2) + added);
+      EXPECT_TRUE(Shows("(A).......... ADD FURTHER ENTERIES TO B:OTHER"));
+    }
+    EXPECT_TRUE(Shows(" CONTINUATION OPTIONS....ENTER YOUR SELECTION.?"));
+  }
+}
+
 }  // namespace
+
