@@ -2,6 +2,9 @@
 // top, the choices below, one letter each.
 #include "forms/changed_on_disk.h"
 
+#include "platform/disk/dos_path.h"
+#include "platform/dos_error.h"
+
 ChangedAnswer AskChangedOnDisk(Console& con, const std::string& fullName) {
   Machine& m = con.machine();
   con.Cls();
@@ -65,3 +68,26 @@ bool MayReplaceListFile(Console& con, Disk& disk, const ListFile& list, std::str
     return true;
   }
 }
+
+void KnownFile::Remember(const std::string& fullName, const FileIdentity& identity) {
+  fullName_ = UpperAscii(fullName);
+  identity_ = identity;
+}
+
+void KnownFile::RememberWritten(Disk& disk, const std::string& fullName) {
+  FileIdentity written;
+  try {
+    written = disk.Identify(fullName);
+  } catch (const DosError&) {
+  }
+  Remember(fullName, written);
+}
+
+ChangedAnswer KnownFile::BeforeSave(Console& con, Disk& disk, const std::string& fullName) const {
+  if (fullName_.empty() || UpperAscii(fullName) != fullName_) return ChangedAnswer::kReplace;
+  if (disk.Identify(fullName) == identity_) return ChangedAnswer::kReplace;
+  const ChangedAnswer answer = AskChangedOnDisk(con, fullName);
+  con.Cls();
+  return answer;
+}
+

@@ -29,3 +29,22 @@ struct ListFile {
 // a beep), which becomes `name`; N gives false. Once answered, `identity`
 // is what a retry of the same write finds, so it does not ask again.
 bool MayReplaceListFile(Console& con, Disk& disk, const ListFile& list, std::string& name, FileIdentity& identity);
+
+// The file an editor (KVNOTES, KVHEAD) loaded or saved last, so that a
+// save to that name asks before it replaces what another tool has written
+// there since. A save to any other name replaces it without a question.
+class KnownFile {
+ public:
+  void Remember(const std::string& fullName, const FileIdentity& identity);
+  // After a save: the file as written. A disk that cannot tell leaves an
+  // identity no file has, so the next save to the name asks.
+  void RememberWritten(Disk& disk, const std::string& fullName);
+  // Before a save to `fullName`: kReplace to go on (not the file known,
+  // the file as it was, or R), kElsewhere for another name, kNotNow.
+  ChangedAnswer BeforeSave(Console& con, Disk& disk, const std::string& fullName) const;
+
+ private:
+  std::string fullName_;  // upper case: DOS names are one whatever their case
+  FileIdentity identity_;
+};
+
