@@ -291,9 +291,12 @@ NotesProgram::Place NotesProgram::Save() {
   std::string name;
   if (const auto elsewhere = PlaceInsteadOfName(files_.AskName(name), Place::kSave, Place::kMenu)) return *elsewhere;
   // Asked under the save handler, as the open that follows would be.
-  const std::string fullName = files_.FullName(name);
+  std::string fullName;
   ChangedAnswer answer = ChangedAnswer::kReplace;
-  recovery_.Step(kOpenWriteStep, [&] { answer = known_.BeforeSave(con_, m_.disk, fullName); });
+  recovery_.Step(kOpenWriteStep, [&] {
+    fullName = files_.FullName(name);
+    answer = known_.BeforeSave(con_, m_.disk, fullName);
+  });
   if (answer == ChangedAnswer::kElsewhere) return Place::kSave;
   if (answer == ChangedAnswer::kNotNow) return Place::kMenu;
   files_.ShowSaving();
