@@ -292,6 +292,8 @@ TEST_F(Notes, AListingThatAlwaysFailsLeadsBackToTheMenu) {
   EXPECT_EQ(TonesOf(37, 50), 2);
   ASSERT_EQ(backend.pauses, std::vector<double>{2});
   EXPECT_EQ(PauseStop(0).Text(18, 20, 16), " PATH NOT FOUND ");
+  EXPECT_EQ(PauseStop(0).Text(10, 1, 80), std::string(14, ' ') + " RETURNING TO START OF PROGRAM" + std::string(36, ' '))
+      << "the way out says where it leads, on a row of its own";
   EXPECT_TRUE(BarOn(9)) << "waiting at the menu";
 }
 
