@@ -84,8 +84,8 @@ EntryProgram::Place EntryProgram::StartScreen() {
     con_.At(23, 34, "ROUTINE LOADED");
     con_.Color(15, 1);
     con_.At(1, 20, "DRIVE " + drivePrefix_ + " IS YOUR DEFAULT DATA DRIVE.");
-    const std::optional<Key> key = m_.keyboard.Poll();
-    if (!key) continue;
+    // Asleep until a key: nothing on this screen changes by itself.
+    const std::optional<Key> key = m_.keyboard.Wait();
     // A failure may have led here with records not yet saved.
     if ((key->IsChar('0') || key->IsChar('1') || key->IsChar('2')) && !MayLeaveList()) return Place::kSave;
     if (key->IsChar('0')) return Place::kLeave;

@@ -1,5 +1,6 @@
 // Choosing the file records are typed for: adding to an existing file, which
 // loads it whole, or creating a new one, with the overwrite question.
+#include "common/disk_checks.h"
 #include "format/number_format.h"
 #include "datafile/data_file.h"
 #include "entry/entry_program.h"
@@ -121,10 +122,12 @@ EntryProgram::Place EntryProgram::NameTheNewFile(const std::string& name) {
 // Only a missing file is "not there". Any other failure (a bad name, a
 // directory of that name, a missing path) would make the save fail after
 // all the records were typed, and they could not be reached again; the main
-// handler reports it now, before anything is typed.
+// handler reports it now, before anything is typed; so does a name the
+// disk checks keep for themselves, which a probe would find in its way.
 bool EntryProgram::FileIsThere() {
   bool there = false;
   RunStep(kStepExistenceTest, [&] {
+    RefuseCheckFileName(FullName(), DataDirectory());
     try {
       DataFileReader probe(m_.disk, FullName());
       there = true;

@@ -47,7 +47,7 @@ void HeadProgram::WriteHeaderFile(const std::string& name) {
   std::array<std::string, kReplyLines> reply;
   for (int n = 1; n <= kReplyLines; ++n) reply[static_cast<std::size_t>(n - 1)] = state_.ReplyAddress(n);
 
-  recovery_.Step(kOpenWriteStep, [&] { open_.out = m_.disk.OpenWrite(files_.FullName(name)); });
+  recovery_.Step(kOpenWriteStep, [&] { open_.out = m_.disk.OpenWrite(files_.FullNameToWrite(name)); });
   recovery_.Step(kWriteCountStep, [&] { open_.out->Write(CountLine()); });
   recovery_.Step(kWriteHeaderStep, [&] { open_.out->Write(FieldsLine(header, HeaderWidths())); });
   recovery_.Step(kWriteReplyStep, [&] { open_.out->Write(FieldsLine(reply, ReplyWidths())); });

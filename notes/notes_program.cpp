@@ -239,7 +239,7 @@ void NotesProgram::ReadMessageFile(const std::string& name) {
 }
 
 void NotesProgram::WriteMessageFile(const std::string& name) {
-  recovery_.Step(kOpenWriteStep, [&] { open_.out = m_.disk.OpenWrite(files_.FullName(name)); });
+  recovery_.Step(kOpenWriteStep, [&] { open_.out = m_.disk.OpenWrite(files_.FullNameToWrite(name)); });
   recovery_.Step(kWriteCountStep, [&] { open_.out->Write(NumberItem(1) + "\r\n"); });
   for (int i = 0; i < 2 * kLines; ++i) {
     const Message which = i < kLines ? Message::kCard : Message::kReply;

@@ -118,6 +118,31 @@ void Disk::CreateEmpty(std::string_view path) {
   file.Close();
 }
 
+void Disk::Probe(std::string_view path) {
+  const std::string name = UpperAscii(path);
+  faults_.Check(DeviceOp::kCreate, name);
+  if (Entry found = Locate(home_, path); found.Regular() && found.st->st_size > 0) {
+    // The bytes are not the probe's to throw away: a temporary made and
+    // dropped beside the file proves the same.
+    const OutFile proof(std::move(found.folder), std::move(found.hostName), nullptr, name, false);
+    return;
+  }
+  Entry e = LocateForWriting(home_, path);
+  OutFile file(std::move(e.folder), std::move(e.hostName), nullptr, name, false);
+  file.Close();
+}
+
+bool Disk::CreateNew(std::string_view path) {
+  const std::string name = UpperAscii(path);
+  faults_.Check(DeviceOp::kCreate, name);
+  const Entry e = Locate(home_, path);
+  if (e.Exists()) return false;
+  const HostFd fd(e.folder.OpenAt(e.hostName, O_WRONLY | O_CREAT | O_EXCL, 0666));
+  if (fd) return true;
+  if (errno == EEXIST) return false;
+  ThrowHostError(errno, HostAction::kWrite);
+}
+
 void Disk::Delete(std::string_view path) {
   faults_.Check(DeviceOp::kDelete, UpperAscii(path));
   const Entry e = Locate(home_, path);

@@ -105,6 +105,15 @@ class Disk {
   // Paths are DOS paths: "B:\MAIL\LIST1", "B:INTAL" (current directory of
   // drive B, which is its root), or "CONFIG.DRV" (no drive: the home folder).
   void CreateEmpty(std::string_view path);
+  // Proves that the drive answers and that the folder of `path` takes
+  // writing, the way a drive probe does: an empty file is created there (an
+  // empty one replaced), but a file that already holds bytes is left as it
+  // is and a temporary beside it is created and removed instead.
+  void Probe(std::string_view path);
+  // Creates the empty file `path` where nothing has that name yet; false,
+  // with nothing touched, where a file, a folder or a link already has it.
+  // The file made is the caller's own: nobody else's is ever replaced.
+  bool CreateNew(std::string_view path);
   void Delete(std::string_view path);
   // The whole file, which must hold at most `maxBytes`: a longer one fails
   // with 57 (a file formation error) before more than that is read, so no
