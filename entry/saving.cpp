@@ -99,11 +99,15 @@ EntryProgram::Place EntryProgram::Continuation() {
     con_.PrintLine();
   };
   heading();
+  // Met by the save's handler: what gives the listing up says it comes
+  // back here, where the list still waits.
+  recovery_.Install(&saveHandler_);
   try {
     Listing();
   } catch (const ResumeAt&) {
     heading();
   }
+  recovery_.Install(mainHandler_);
   con_.PrintLine();
   con_.PrintLine();
   con_.Color(14, 0);

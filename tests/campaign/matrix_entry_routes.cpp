@@ -92,7 +92,8 @@ std::vector<Route> EntryRoutes() {
       r.effect = Route::Effect::kAlready;
       r.fileName = "LIST1";
       // The list may still have to be saved: its options stay.
-      r.resumeInstead = At::kEntryContinuation;
+      r.table = SaveHandler;
+      r.tableName = "save handler";
     }
     if (r.effect != Route::Effect::kNone)
       r.applyEffect = [](World& w) { w.files[workspace::kList] = ListWithNewman(); };

@@ -298,6 +298,8 @@ TEST_F(EntrySave, AListingThatFailsAtTheContinuationKeepsTheOptions) {
   Run();
   EXPECT_EQ(ReadData("NEW"), CountLine(1) + Line({"ONE", "", "", "", "", "", "", "", "", ""}));
   EXPECT_TRUE(Shows(" CONTINUATION OPTIONS....ENTER YOUR SELECTION.?"));
+  EXPECT_TRUE(vm.backend.EverShown(10, 15, " RETURNING TO THE CONTINUATION OPTIONS "));
+  EXPECT_FALSE(vm.backend.EverShown(10, 15, " RETURNING TO THE ROUTINE MENU ")) << "it never goes there";
 }
 
 struct DriveFault {
