@@ -82,7 +82,7 @@ bool EntryProgram::SaveSteps(int count) {
 // met by the handler.
 bool EntryProgram::MayReplace() {
   const ListFile list{drivePrefix_, [this](const std::string& n) { return state_.FullName(n); },
-                      [this] { return ReadAnswer(); }};
+                      [this] { return ReadAnswer(); }, state_.DataAddress()};
   std::string name = table_.FileName();
   const bool replace = MayReplaceListFile(con_, m_.disk, list, name, listIdentity_);
   table_.SetFileName(name);

@@ -47,7 +47,7 @@ bool FindProgram::Rewrite(bool withMessage) {
 // met by the handler.
 bool FindProgram::MayReplace() {
   const ListFile list{drivePrefix_, [this](const std::string& n) { return state_.FullName(n); },
-                      [this] { return ReadAnswer(12); }};
+                      [this] { return ReadAnswer(12); }, state_.DataAddress()};
   return MayReplaceListFile(con_, m_.disk, list, fileName_, listIdentity_);
 }
 

@@ -2,6 +2,8 @@
 // top, the choices below, one letter each.
 #include "forms/changed_on_disk.h"
 
+#include "common/disk_checks.h"
+
 #include "platform/disk/dos_path.h"
 #include "platform/dos_error.h"
 
@@ -37,7 +39,14 @@ std::string AskOtherListFile(Console& con, Disk& disk, const ListFile& list) {
     con.At(22, 1, std::string(79, ' '));
     con.At(22, 15, "NAME OF A NEW FILE FOR THE LIST.. ");
     const std::string name = list.readName();
-    if (name.empty() || !disk.Identify(list.fullName(name)).exists) return name;
+    if (name.empty()) return name;
+    // The probes' and the write test's files are never a list of the user's.
+    if (IsCheckFileName(list.fullName(name), list.dataAddress)) {
+      con.At(23, 15, " BAD FILE NAME         ");
+      con.machine().speaker.Beep();
+      continue;
+    }
+    if (!disk.Identify(list.fullName(name)).exists) return name;
     con.At(23, 15, "  FILE ALREADY EXISTS ");
     con.machine().speaker.Beep();
   }

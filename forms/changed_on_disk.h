@@ -21,6 +21,7 @@ struct ListFile {
   std::string drivePrefix;                                    // "B:"
   std::function<std::string(const std::string&)> fullName;   // of a file name in the data directory
   std::function<std::string()> readName;                      // a name typed where the cursor stands
+  std::string dataAddress;                                    // "B:\\MAIL\\": where the probes' names are kept
 };
 
 // Before a list's file `name` is replaced: true at once when the disk

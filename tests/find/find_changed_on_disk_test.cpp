@@ -58,17 +58,21 @@ TEST_F(FindChangedOnDisk, ASaveOverAFileChangedSinceTheLoadAsksFirst) {
 }
 
 // A file written by the program itself is the one it holds: the next save
-// asks nothing. Another file's name that is taken is refused.
+// asks nothing. Another file's name that is taken is refused, and so is the
+// message probe's own name, which is never a list of the user's.
 TEST_F(FindChangedOnDisk, TheOtherFileMustBeNewAndLaterSavesAskNothing) {
   WriteData("TAKEN", List(1));
   SaveOverAChangedFile();
-  Keys("aTAKEN\r");
+  Keys("aINTAL.MSG\r");
+  Keys("TAKEN\r");
   Keys("NEW\r");
   Press(keys::kAlt5);
   Keys("1");
   Answer("2");
   Keys("m0s");
   Run();
+  EXPECT_TRUE(vm.backend.EverShown(23, 15, " BAD FILE NAME"));
+  EXPECT_FALSE(std::filesystem::exists(DataFile("INTAL.MSG")));
   EXPECT_TRUE(vm.backend.EverShown(23, 15, "  FILE ALREADY EXISTS "));
   EXPECT_EQ(ReadData("TAKEN"), List(1));
   // The script ends with the second S: a question there would have kept
