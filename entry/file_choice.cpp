@@ -50,8 +50,10 @@ bool EntryProgram::LoadFile() {
   // Read aside, so that the list in memory changes only with a whole file.
   RecordTable loaded;
   loaded.SetFileName(table_.FileName());
+  FileIdentity identity;
   const bool read = RunStep(kStepLoad, [&] {
     DataFileReader reader(m_.disk, FullName());
+    identity = reader.Identity();
     con_.Color(14, 0);
     con_.At(23, 10, "ENTRY NUMBER BEING LOADED IN TO MEMORY FROM");
     con_.At(23, 54, drivePrefix_ + table_.FileName());
@@ -68,6 +70,8 @@ bool EntryProgram::LoadFile() {
   // records typed now.
   if (!read) return false;
   table_ = std::move(loaded);
+  savedCount_ = table_.Count();
+  listIdentity_ = identity;
   return true;
 }
 
@@ -111,6 +115,7 @@ EntryProgram::Place EntryProgram::NameTheNewFile(const std::string& name) {
   if (FileIsThere()) return Place::kOverwriteQuestion;
   con_.Cls();
   table_.SetCount(0);
+  savedCount_ = 0;
   return Place::kRecordForm;
 }
 
@@ -126,9 +131,12 @@ bool EntryProgram::FileIsThere() {
     try {
       DataFileReader probe(m_.disk, FullName());
       there = true;
+      // The file Y agrees to overwrite; another tool's later one is asked about.
+      listIdentity_ = probe.Identity();
     } catch (const DosError& e) {
       if (e.code != dos::kFileNotFound) throw;
       there = false;
+      listIdentity_ = FileIdentity{};
     }
   });
   return there;
@@ -160,6 +168,7 @@ EntryProgram::Place EntryProgram::OverwriteQuestion() {
     if (key.IsLetter('Y')) {
       con_.Cls();
       table_.SetCount(0);
+      savedCount_ = 0;
       return Place::kRecordForm;
     }
     if (key.IsLetter('Q')) return Place::kStartScreen;

@@ -165,3 +165,16 @@ bool IsUtf8(std::string_view text) {
     if (static_cast<unsigned char>(c) >= 0x80) return DecodeUtf8(text).has_value();
   return true;
 }
+
+std::string ReadInput(const std::string& path, std::istream& in) {
+  InputText text(path, in);
+  std::string bytes;
+  TextLine line;
+  while (text.Next(line)) {
+    bytes += line.text;
+    bytes += line.end;
+  }
+  return bytes;
+}
+
+std::string Printable(std::string_view text) { return ShownText(text); }

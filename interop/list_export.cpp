@@ -15,6 +15,7 @@
 #include "interop/csv.h"
 #include "interop/kvlist_errors.h"
 #include "interop/list_location.h"
+#include "interop/vcard_export.h"
 #include "platform/disk/disk.h"
 #include "platform/disk/host_dir.h"
 #include "platform/dos_error.h"
@@ -42,7 +43,7 @@ void ReadListFromStream(std::istream& in, RecordTable& table) {
 
 // The list named on the command line, and the file it is, so that the
 // output is never the list itself.
-std::optional<struct stat> ReadList(const ListLocation& location, RecordTable& table) {
+std::optional<struct stat> ReadNamedList(const ListLocation& location, RecordTable& table) {
   try {
     Disk disk(location.folder);
     ReadDataFile(disk, location.dosName, table);
@@ -75,23 +76,31 @@ void WriteFile(const std::string& output, const std::string& csv, bool force, co
 void ExportList(const std::string& list, const std::string& output, const ExportOptions& options, std::istream& in,
                 std::ostream& out, std::ostream& err) {
   if (list == "-" && output == "-") throw UsageError("standard input and standard output cannot both be the files");
+  const bool cards = HasCardExtension(output);
+  if (cards && options.all) throw UsageError("--all does not go with cards: a deleted record makes no card");
+  if (cards && options.bom) throw UsageError("--bom is for CSV files; cards are read as UTF-8 without one");
   RecordTable table;
   std::optional<struct stat> read;
   if (list == "-") {
     ReadListFromStream(in, table);
   } else {
-    read = ReadList(LocateList(list), table);
+    read = ReadNamedList(LocateList(list), table);
   }
 
   std::vector<std::string> row;
   for (int p = 1; p <= AddressRecord::kFieldCount; ++p) row.emplace_back(FieldLabel(p));
-  std::string csv = CsvLine(row);
+  std::string csv = cards ? "" : std::string(options.bom ? "\xEF\xBB\xBF" : "") + CsvLine(row);
   int written = 0;
   int left = 0;
   for (int k = 1; k <= table.Count(); ++k) {
     const AddressRecord& record = table.At(k);
     if (record.IsEmpty() && !options.all) {
       ++left;
+      continue;
+    }
+    if (cards) {
+      csv += VcardOf(record);
+      ++written;
       continue;
     }
     for (int p = 1; p <= AddressRecord::kFieldCount; ++p) row[static_cast<std::size_t>(p - 1)] = Cp437ToUtf8(record.Field(p));
@@ -106,7 +115,8 @@ void ExportList(const std::string& list, const std::string& output, const Export
   } else {
     WriteFile(output, csv, options.force, read);
   }
-  err << "kvlist: wrote " << written << (written == 1 ? " record" : " records") << " to "
+  err << "kvlist: wrote " << written
+      << (cards ? (written == 1 ? " card" : " cards") : (written == 1 ? " record" : " records")) << " to "
       << (output == "-" ? "standard output" : ShownText(output));
   if (left) err << "; " << left << (left == 1 ? " deleted record" : " deleted records") << " left out (--all keeps them)";
   err << '\n';

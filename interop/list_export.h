@@ -1,5 +1,5 @@
 // kvlist export: a mailing list to a CSV file in UTF-8 whose first line
-// names the ten fields.
+// names the ten fields, or to vCard 4.0 cards when the name ends in .vcf.
 #pragma once
 
 #include <istream>
@@ -9,6 +9,7 @@
 struct ExportOptions {
   bool all = false;    // deleted (all-empty) records are written too
   bool force = false;  // an existing output file is replaced
+  bool bom = false;    // a CSV file begins with a UTF-8 byte order mark
 };
 
 // `list` "-" reads the list from `in`, `output` "-" writes to `out`. An

@@ -21,19 +21,13 @@
 #include "interop/list_parts.h"
 #include "interop/list_spool.h"
 #include "interop/vcard.h"
+#include "interop/vcard_export.h"
 #include "platform/disk/disk.h"
 #include "platform/disk/dos_path.h"
 #include "platform/disk/temp_file.h"
 #include "platform/dos_error.h"
 
 namespace {
-
-bool HasCardExtension(const std::string& path) {
-  const auto dot = path.rfind('.');
-  if (dot == std::string::npos) return false;
-  const std::string ext = UpperAscii(path.substr(dot + 1));
-  return ext == "VCF" || ext == "VCARD";
-}
 
 std::string Plural(std::size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
@@ -45,11 +39,13 @@ void ReadSource(InputText& text, const std::string& input, const ImportOptions& 
   TextLine first;
   while (text.Peek(first) && first.text.empty() && !first.end.empty()) text.Next(first);
   if (LooksLikeVcard(first.text) || HasCardExtension(input)) {
-    if (!options.maps.empty()) throw UsageError("--map is for CSV files; a vCard names its fields itself");
+    if (!options.maps.empty() || !options.allowEmpty.empty()) {
+      throw UsageError("--map and --allow-empty are for CSV files; a vCard names its fields itself");
+    }
     ReadVcards(text, sink);
     return;
   }
-  CsvRecords(text, options.maps, sink);
+  CsvRecords(text, {options.maps, options.allowEmpty}, sink);
 }
 
 std::string TooMuch(const Importer& importer, const ListLocation& list) {
@@ -121,6 +117,15 @@ void ImportList(const std::string& input, const std::string& list, const ImportO
   std::optional<HostDir> folder;
   if (!toStream) {
     location = LocateList(list);
+    // A list named like an export file is nearly always a mix-up of the two
+    // commands; the programs would show it as a list all the same.
+    if (HasCsvExtension(list) || HasCardExtension(list)) {
+      const std::string ext = location->dosName.substr(location->dosName.rfind('.'));
+      const bool csv = HasCsvExtension(list);
+      throw UsageError("import makes a mailing list, and " + location->dosName + " would be a list of that name; " +
+                       "name it without " + ext + " (kvlist export LIST " + location->dosName + " writes " +
+                       (csv ? "a CSV file" : "cards") + ")");
+    }
     try {
       folder.emplace(HostDir::OpenRoot(location->folder, dos::kPathNotFound));
     } catch (const DosError& e) {

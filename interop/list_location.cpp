@@ -44,6 +44,14 @@ std::vector<ListLocation> NumberedLists(const ListLocation& list, int parts) {
   return out;
 }
 
+bool ListExists(const ListLocation& list) {
+  try {
+    return LookUpList(HostDir::OpenRoot(list.folder, dos::kPathNotFound), list).st.has_value();
+  } catch (const DosError&) {
+    return false;  // no folder: nothing to replace; writing will say why
+  }
+}
+
 ListTarget LookUpList(const HostDir& folder, const ListLocation& list) {
   ListTarget t;
   t.hostName = folder.Find(list.dosName).value_or(list.dosName);

@@ -29,6 +29,9 @@ std::vector<ListLocation> NumberedLists(const ListLocation& list, int parts);
 // The k-th of them alone.
 ListLocation NumberedList(const ListLocation& list, int k);
 
+// True when the folder holds the list, whatever the case of its host name.
+bool ListExists(const ListLocation& list);
+
 // What lies under a list's name in a folder held open.
 struct ListTarget {
   std::string hostName;           // its name there, or the DOS name for a new list

@@ -1,6 +1,7 @@
 // The listing is set aside in entries "PART:LENGTH\n" and the text, because
 // the names of the lists are known only once the whole file is read: one
-// list, or numbered ones.
+// list, or numbered ones. The text holds kListName where the name goes (no
+// text from outside holds it: those bytes are shown written out).
 #include "interop/list_parts.h"
 
 #include "datafile/data_file.h"
@@ -15,6 +16,8 @@ namespace {
 // The longest name a user can type at the programs' file prompts; a list
 // written to standard output may be saved under any name.
 const std::string kLongestName = "FILENAME.EXT";
+
+const std::string kListName = "\x01";
 
 }  // namespace
 
@@ -43,16 +46,23 @@ void Importer::Record(SourceRecord source) {
   part->cost += cost;
   ++part->count;
   ++total_;
+  const int number = static_cast<int>(parts_.size());
+  if (HasNoAddress(r.record)) Listing(unaddressed_, number, NoAddressLine(r, kListName, part->count));
   if (!r.Changed()) return;
   ++changed_;
-  Listing(static_cast<int>(parts_.size()), ChangeListing(r, "", part->count));
+  Listing(listing_, number, ChangeListing(r, kListName, part->count));
 }
 
-void Importer::Note(std::string note) { Listing(0, "kvlist: " + note + "\n"); }
+void Importer::Note(std::string note) { Listing(listing_, 0, "kvlist: " + note + "\n"); }
 
 void Importer::ShowListing(const std::vector<std::string>& names, std::ostream& err) {
+  Show(listing_, names, err);
+  Show(unaddressed_, names, err);
+}
+
+void Importer::Show(Spool& spool, const std::vector<std::string>& names, std::ostream& err) {
   std::string held;
-  listing_.Read(0, listing_.Size(), [&](std::string_view block) {
+  spool.Read(0, spool.Size(), [&](std::string_view block) {
     held.append(block);
     std::size_t at = 0;  // entries before it are shown
     for (;;) {
@@ -62,8 +72,10 @@ void Importer::ShowListing(const std::vector<std::string>& names, std::ostream& 
       const int part = std::stoi(held.substr(at, colon - at));
       const std::size_t length = std::stoul(held.substr(colon + 1, newline - colon - 1));
       if (held.size() < newline + 1 + length) break;
-      const std::string_view text(held.data() + newline + 1, length);
-      if (part > 0) err << names[static_cast<std::size_t>(part - 1)];
+      std::string text(held.data() + newline + 1, length);
+      if (const auto name = text.find(kListName); part > 0 && name != std::string::npos) {
+        text.replace(name, kListName.size(), names[static_cast<std::size_t>(part - 1)]);
+      }
       err << ShownLines(text);
       at = newline + 1 + length;
     }
@@ -81,7 +93,7 @@ long Importer::Room(std::size_t partNumber) const {
   }
 }
 
-void Importer::Listing(int part, std::string_view text) {
-  listing_.Append(std::to_string(part) + ":" + std::to_string(text.size()) + "\n");
-  listing_.Append(text);
+void Importer::Listing(Spool& spool, int part, std::string_view text) {
+  spool.Append(std::to_string(part) + ":" + std::to_string(text.size()) + "\n");
+  spool.Append(text);
 }

@@ -46,12 +46,14 @@ class Importer : public SourceSink {
 
  private:
   long Room(std::size_t partNumber) const;
-  void Listing(int part, std::string_view text);
+  static void Listing(Spool& spool, int part, std::string_view text);
+  static void Show(Spool& spool, const std::vector<std::string>& names, std::ostream& err);
 
   std::optional<ListLocation> list_;
   bool split_;
   Spool& records_;
   Spool& listing_;
+  Spool unaddressed_;  // shown after the listing
   std::vector<Part> parts_;
   std::size_t total_ = 0;
   std::size_t changed_ = 0;

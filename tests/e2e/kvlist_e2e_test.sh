@@ -9,7 +9,7 @@ work=$KV_WORK/lists
 mkdir -p "$work"
 
 # The listing and the notes land on the terminal as text.
-printf 'Last Name,\033]2;PWNED\007\033[2J\r\nA\033[31mB,x\r\n' >"$work/e.csv"
+printf 'Last Name,Address,City,State,ZIP,\033]2;PWNED\007\033[2J\r\nA\033[31mB,1 ELM ST,AMES,IA,50010,x\r\n' >"$work/e.csv"
 kv_start "$work" bash -c "'echo BEFORE-THE-IMPORT; $kvlist import e.csv LIST1'"
 kv_check "the import ends" kv_wait_for "[program ended]" 10
 kv_check "the screen was not cleared" kv_wait_for "BEFORE-THE-IMPORT" 1
@@ -39,8 +39,8 @@ photo() {
 photo_import() { photo | limited "$kvlist" import - "$work/L4" 2>/dev/null && grep -q '"Doe"' "$work/L4"; }
 kv_check "a card with a 100 MB photo is taken" photo_import
 rows() {
-  echo 'Last Name,First Name,City'
-  seq 1 300000 | sed 's/.*/NAME&,JANE,AMES/'
+  echo 'Last Name,First Name,Address,City,State,ZIP'
+  seq 1 300000 | sed 's/.*/NAME&,JANE,1 ELM ST,AMES,IA,50010/'
 }
 split_import() { rows | limited "$kvlist" import - "$work/P" --split 2>/dev/null && [ -f "$work/P600" ] && [ ! -e "$work/P601" ]; }
 kv_check "300000 rows split under the limit" split_import

@@ -311,4 +311,27 @@ TEST_F(Head, PrinterFaultWhileSavingWaitsForTheSpaceBarAndTriesAgain) {
   EXPECT_EQ(ReadRpl("RETRY.RPL"), HeaderFile(*this)) << "the failed line is written once, after the retry";
 }
 
+// A header file loaded, then written by another tool: saving the header
+// back under its name asks first.
+TEST_F(Head, SavingOverAFileChangedSinceTheLoadAsksFirst) {
+  const std::string theirs = " 1 \r\n,,,,,,,,,\r\n,,,,,\r\n";
+  struct Case {
+    const char* name;
+    std::string answer;
+    bool written;
+  };
+  const Case cases[] = {{"R replaces it", "r", true}, {"N keeps it", "n", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteRpl("KORA.RPL", kGoodFile);
+    Choose(kLoadItem).Type("KORA\r");
+    backend.Meanwhile([&] { vm.ReplaceFile(RplFile("KORA.RPL"), theirs); });
+    Choose(kSaveItem).Type("KORA\r").Type(c.answer);
+    EXPECT_EQ(Play(), kStillWaiting);
+    EXPECT_TRUE(backend.EverShown(5, 18, "THE DISK FILE B:\\MAIL\\KORA.RPL"));
+    EXPECT_EQ(ReadRpl("KORA.RPL"), c.written ? kGoodFile : theirs);
+  }
+}
+
 }  // namespace
+

@@ -51,7 +51,7 @@ class KvlistTargets : public ::testing::Test {
 };
 
 const std::string kList = " 1 \r\n\"DOE\",\"1 ELM ST\",\"JANE\",\"AMES\",\"IA\",\"50010\",\"\",\"\",\"\",\"\"\r\n";
-constexpr const char* kCsv = "Last Name,First Name\nDOE,JANE\n";
+constexpr const char* kCsv = "Last Name,First Name,Address,City,State,ZIP\nDOE,JANE,,,,\n";
 
 // Every kind of thing an output name may already stand for but a plain
 // file: each is refused with or without --force, and stays what it was.
@@ -99,18 +99,18 @@ TEST_F(KvlistTargets, NothingButAPlainFileIsReplaced) {
 
 TEST_F(KvlistTargets, TheFileReadIsNeverTheFileWritten) {
   Put("LIST1", kList);
-  Put("IN.CSV", kCsv);
+  Put("INLIST", kCsv);
   const struct {
     std::vector<std::string> args;
     std::string reason;
   } cases[] = {
       {{"export", At("LIST1"), At("LIST1"), "--force"}, " is the file being read"},
-      {{"import", At("IN.CSV"), At("in.csv"), "--force"}, " is the file being read"},
-      {{"import", At("IN.CSV"), At("IN.CSV"), "--force"}, " is the file being read"},
+      {{"import", At("INLIST"), At("inlist"), "--force"}, " is the file being read"},
+      {{"import", At("INLIST"), At("INLIST"), "--force"}, " is the file being read"},
       {{"import", dir.string(), At("LIST2")}, ": is a folder"},
       {{"import", "-", "-"}, "cannot both be"},
       {{"export", "-", "-"}, "cannot both be"},
-      {{"import", At("IN.CSV"), "-", "--split"}, "--split needs a LIST name"},
+      {{"import", At("INLIST"), "-", "--split"}, "--split needs a LIST name"},
   };
   for (const auto& c : cases) {
     const Result r = Run(c.args);
@@ -118,7 +118,7 @@ TEST_F(KvlistTargets, TheFileReadIsNeverTheFileWritten) {
     EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
   }
   EXPECT_EQ(Get("LIST1"), kList);
-  EXPECT_EQ(Get("IN.CSV"), kCsv);
+  EXPECT_EQ(Get("INLIST"), kCsv);
   EXPECT_FALSE(fs::exists(dir / "LIST2"));
 }
 
@@ -130,8 +130,8 @@ TEST_F(KvlistTargets, AFailedWriteLeavesTheOldFileWhole) {
   Put("LIST1", list);
   Put("out.csv", "old");
   Put("LIST3", kList);
-  std::string rows = "Last Name\n";
-  for (int i = 0; i < 200; ++i) rows += "NAME" + std::to_string(i) + "\n";
+  std::string rows = "Last Name,Address,City,State,ZIP\n";
+  for (int i = 0; i < 200; ++i) rows += "NAME" + std::to_string(i) + ",,,,\n";
   struct rlimit old;
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
   const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -197,10 +197,10 @@ TEST_F(KvlistTargets, NoByteOfTheInputActsOnTheTerminal) {
     std::string text;
     std::string shown;
   } cases[] = {
-      {"h.csv", "Last Name,\x1b]2;PWNED\x07\x1b[2J\r\nA,B\r\n", "column \"\\x1B]2;PWNED\\x07\\x1B[2J\" is not used"},
-      {"f.csv", "Last Name\r\nA\x1b[31mB\r\n", "\"A\\x1B[31mB\""},
-      {"c1.csv", "Last Name\r\nA\xC2\x9B" "2J\r\n", "\"A\\u009B2J\""},
-      {"v.vcf", "BEGIN:VCARD\r\nVERSION:2.1\x1b[2J\r\nN:A;B;;;\r\nEND:VCARD\r\n", "\\x1B[2J"},
+      {"h.csv", "Last Name,Address,City,State,ZIP,\x1b]2;PWNED\x07\x1b[2J\r\nA,,,,,B\r\n", "column \"\\x1B]2;PWNED\\x07\\x1B[2J\" is not used"},
+      {"f.csv", "Last Name,Address,City,State,ZIP\r\nA\x1b[31mB,,,,\r\n", "\"A\\x1B[31mB\""},
+      {"c1.csv", "Last Name,Address,City,State,ZIP\r\nA\xC2\x9B" "2J,,,,\r\n", "\"A\\u009B2J\""},
+      {"v.vcf", "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=X\x1b[2J:A;B;;;\r\nEND:VCARD\r\n", "X\\x1B[2J"},
       {"e.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nN;ENCODING=\x1b]0,X\x07:A;B;;;\r\nEND:VCARD\r\n", "\\x1B]0,X\\x07"},
   };
   for (const auto& c : cases) {
@@ -227,7 +227,7 @@ TEST_F(KvlistTargets, OverlongFormsAndSurrogatesAreNotUtf8) {
     EXPECT_NE(r.err.find("b.vcf line 3: not UTF-8 text"), std::string::npos) << r.err;
   }
   // The plain forms of the same characters are taken.
-  Put("g.csv", "Last Name\nA\xE2\x82\xAC" "B\n");
+  Put("g.csv", "Last Name,Address,City,State,ZIP\nA\xE2\x82\xAC" "B,,,,\n");
   EXPECT_EQ(Run({"import", At("g.csv"), At("LIST1"), "--force"}).status, 0);
 }
 
