@@ -42,7 +42,8 @@ bool Import(std::string_view bytes, bool cards, Checked& out) {
     if (cards) {
       ReadVcards(text, out);
     } else {
-      CsvRecords(text, {}, out);
+      // Any table is taken, with or without columns for the address.
+      CsvRecords(text, {{}, {2, 4, 5, 6}}, out);
     }
     return true;
   } catch (const RefusedInput&) {
