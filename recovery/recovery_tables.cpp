@@ -11,6 +11,10 @@ constexpr Value kDrive = Value::kDrivePrefix;
 constexpr Value kDir = Value::kDirectoryPrefix;
 constexpr Value kFile = Value::kFileName;
 
+// The printer dialogs' bottom row: why a printer command failed (empty for
+// LPT1.PRN), there while the dialog waits.
+Piece PrinterReason() { return Say(25, 1, {Value::kPrinterReason}); }
+
 Piece DialogAt(std::optional<pieces::Colours> colours, std::vector<pieces::Say> lines, bool spaceOnly,
                bool blankAfter) {
   return pieces::Dialog{colours, std::move(lines), spaceOnly, blankAfter};
@@ -176,7 +180,7 @@ Handler FindMain(const FindPlaces& p) {
               Row({10}, {Clear(), Say(" DUPLICATE DEFINITION ")}, routineMenu),
               Row({13}, {Clear(), Reason(" TYPE MISMATCH ")}, fileNameReturn),
               Row({17}, {Clear(), Say(" CAN'T CONTINUE ")}, routineMenu),
-              Row({27}, {Clear(), driveDialog(" PRINTER OUT OF PAPER OR NOT READY")},
+              Row({27}, {Clear(), PrinterReason(), driveDialog(" PRINTER OUT OF PAPER OR NOT READY")},
                   {{Do(Hook::kClosePrinter)}, Retry()}),
               Row({52}, {Clear(), Reason(" BAD FILE NUMBER ")}, fileNameReturn),
               Row({53}, {Clear(), Reason({kDrive, kFile, " FILE NOT FOUND "})}, fileNameReturn),
@@ -300,7 +304,9 @@ Handler SideMain(const SidePlaces& p) {
       .entry = {Colours(14, 0), Tone(50)},
       .rows =
           {
-              Row({24, 25, 27}, {Command("~X:B=#1/"), Command("~X:S=SIDEBOX,(8,1),(14,51),(17,15)/")},
+              Row({24, 25, 27},
+                  {Command("~X:B=#1/"), Command("~X:S=SIDEBOX,(8,1),(14,51),(17,15)/"), Colours(14, 0),
+                   PrinterReason()},
                   AskKey({{" ", {Command(restore)}, Retry()}, {"\x1b", {Command(restore)}, Resume(p.stopped)}})),
               Row({7}, {Clear(), Say(10, 15, " OUT OF MEMORY ")}, mainMenu),
               Row({9}, {Clear(), Say(10, 15, " SUBSCRIPT OUT OF RANGE ")}, fileAgain),

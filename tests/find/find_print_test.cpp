@@ -57,8 +57,8 @@ class FindPrint : public FindTest {
     card += "(515) 555-0100" + Pad(61) + edge + "\r\n";
     for (int line = 8; line <= 15; ++line) card += "\r\n";
     card += "\x12\r\n";
-    // No first name: the blank before the last name stays.
-    card += Pad(19) + " DOE   \r\n";
+    // No first name: the last name stands at the street's column.
+    card += Pad(19) + "DOE   \r\n";
     card += "\r\n";
     card += Pad(19) + "4 OAK LANE\r\n";
     card += Pad(19) + "BOONE  IA  50036\r\n";

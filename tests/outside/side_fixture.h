@@ -56,6 +56,7 @@ class SideRig {
     state.ReplyMessage(1) = "YES, PLEASE";
     state.ReplyMessage(3) = "SEND ME THE CATALOGUE.";
     state.CardMessageFlag() = state.ReplyMessageFlag() = "YES";
+    state.ReturnAddressFlag() = state.PermitStampFlag() = state.ReplyAddressFlag() = "YES";
     std::filesystem::create_directories(vm.File("B", "MAIL"));
     vm.WriteFile(vm.File("B", "MAIL\\LIST1"),
                  " 4 \r\n"
