@@ -17,7 +17,7 @@ constexpr int kNameWidth = 12;
 constexpr int kMessageWidth = 76;
 constexpr int kNoticeWidth = 47;
 constexpr std::size_t kAskLines = 4;
-constexpr int kAnswerWidth = 40;
+constexpr int kAnswerWidth = 39;
 
 std::string Trimmed(const std::string& text) {
   const auto first = text.find_first_not_of(' ');
@@ -82,8 +82,8 @@ bool PrintSession::Ask(const std::vector<std::string>& lines, const std::string&
   con.Color(15, 1);
   for (std::size_t i = 0; i < kAskLines; ++i)
     con.TextAt(10 + static_cast<int>(i), 17, Fit(i < lines.size() ? lines[i] : "", kNoticeWidth));
-  con.TextAt(15, 24, Fit(enter, kAnswerWidth));
-  con.TextAt(16, 24, Fit(esc, kAnswerWidth));
+  con.TextAt(15, 25, Fit(enter, kAnswerWidth));
+  con.TextAt(16, 25, Fit(esc, kAnswerWidth));
   return EnterOrEsc();
 }
 

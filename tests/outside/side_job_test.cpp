@@ -76,8 +76,8 @@ TEST(SideJob, EscWhileCardsAreMadeOffersThoseMade) {
     EXPECT_TRUE(rig.EverShown(10, 17, "PRINTING STOPPED WITH ESC."));
     EXPECT_TRUE(rig.EverShown(11, 17, " 2 OF 3 CARDS ARE MADE."));
     EXPECT_TRUE(rig.EverShown(12, 17, "NOTHING HAS GONE TO THE PRINTER YET."));
-    EXPECT_TRUE(rig.EverShown(15, 24, "PRINT THE 2 CARDS MADE"));
-    EXPECT_TRUE(rig.EverShown(16, 24, "DROP THEM, PRINT NOTHING"));
+    EXPECT_TRUE(rig.EverShown(15, 25, "PRINT THE 2 CARDS MADE"));
+    EXPECT_TRUE(rig.EverShown(16, 25, "DROP THEM, PRINT NOTHING"));
     EXPECT_EQ(rig.Spooled(), c.cards ? FirstLines(PrinterFixture("side2_single.prn"), 2 * kCardLines) : "");
     EXPECT_EQ(rig.Jobs(), c.cards ? 1 : 0);
     EXPECT_TRUE(rig.Shows(c.first));

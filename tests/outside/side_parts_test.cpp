@@ -38,8 +38,8 @@ TEST(SideParts, APartNotConfirmedIsNamedAndEscGoesBackToTheMenu) {
     EXPECT_TRUE(rig.EverShown(10, 17, "NOT CONFIRMED (ITS FLAG ON THE MENU IS NO):"));
     for (std::size_t i = 0; i < c.named.size(); ++i)
       EXPECT_TRUE(rig.EverShown(11 + static_cast<int>(i), 17, "    " + c.named[i] + " ")) << c.named[i];
-    EXPECT_TRUE(rig.EverShown(15, 24, c.named.size() == 1 ? "PRINT IT AS IT STANDS" : "PRINT THEM AS THEY STAND"));
-    EXPECT_TRUE(rig.EverShown(16, 24, "BACK TO THE MAIN MENU"));
+    EXPECT_TRUE(rig.EverShown(15, 25, c.named.size() == 1 ? "PRINT IT AS IT STANDS" : "PRINT THEM AS THEY STAND"));
+    EXPECT_TRUE(rig.EverShown(16, 25, "BACK TO THE MAIN MENU"));
     EXPECT_EQ(rig.Printed(), "");
   }
 }

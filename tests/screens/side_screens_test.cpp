@@ -44,7 +44,7 @@ const Written kWritten[] = {
     {"SIDEBOX", 17, 3, 47, 1, 3},
     // the question's four lines and what Enter and Esc do
     {"SIDEASK", 2, 3, 47, 1, 4},
-    {"SIDEASK", 7, 10, 40, 1, 2},
+    {"SIDEASK", 7, 11, 39, 1, 2},
 };
 
 TEST(SideScreens, EveryScreenIsThereAndNothingLiesUnderTheTextWritten) {
