@@ -27,8 +27,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How often the user's give-up is asked while the command runs.
-constexpr int kLookMillis = 50;
+// How often the command's end and the user's give-up are looked for while
+// it runs: a quick command ends a hard copy without a wait one can see.
+constexpr int kLookMillis = 10;
 // Only the first line is shown; the rest is read and thrown away, so a
 // command that talks a lot never blocks on a full pipe.
 constexpr std::size_t kErrorKept = 4096;
@@ -118,7 +119,7 @@ class Run {
     if (out.kind != CommandOutcome::Kind::kEnded) EndGroup();
     // What the command wrote last; a child it left may still hold the pipe,
     // so only what is there now is read.
-    if (errors_.read.open()) TakeErrorOutput(errors_.read, out.errorOutput);
+    if (errors_.read.open()) TakeErrorOutput(errors_.read, errorOutput_);
     out.errorOutput = std::move(errorOutput_);
     out.taken = sent_ - Unread();
     return out;
