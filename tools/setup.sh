@@ -14,8 +14,9 @@ done
 # dpkg-dev and file: the .deb's dependencies are found with dpkg-shlibdeps.
 # cairo, a monospaced font and poppler-utils for kvpreview and its tests.
 # libclang-rt-dev brings libFuzzer and the sanitizers' runtimes for clang.
+# libicu-dev: kvlist spells the letters the PC character set lacks with ICU.
 for pkg in libncurses-dev libgtest-dev libbenchmark-dev dpkg-dev file libcairo2-dev fonts-dejavu-core poppler-utils \
-  libclang-rt-dev; do
+  libclang-rt-dev libicu-dev; do
   installed "$pkg" || missing+=("$pkg")
 done
 
