@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/dos_error.h"
-#include "platform/printer/print_command.h"
+#include "platform/printer/print_reason.h"
 
 void Printer::UseCommand(std::vector<std::string> argv, std::chrono::milliseconds limit) {
   command_ = std::move(argv);

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <thread>
 
-#include "platform/printer/print_command.h"
+#include "platform/printer/print_reason.h"
 #include "platform/printer/printer.h"
 #include "platform/virtual/virtual_machine.h"
 #include "tests/support/program_run.h"
