@@ -100,3 +100,18 @@ ChangedAnswer KnownFile::BeforeSave(Console& con, Disk& disk, const std::string&
   return answer;
 }
 
+KnownFile::SaveEnd KnownFile::Save(Recovery& recovery, int openStep, Console& con, Disk& disk, FileScreens& files,
+                                   const std::string& name, const std::function<void()>& write) {
+  std::string fullName;
+  ChangedAnswer answer = ChangedAnswer::kReplace;
+  recovery.Step(openStep, [&] {
+    fullName = files.FullName(name);
+    answer = BeforeSave(con, disk, fullName);
+  });
+  if (answer == ChangedAnswer::kElsewhere) return SaveEnd::kElsewhere;
+  if (answer == ChangedAnswer::kNotNow) return SaveEnd::kNotNow;
+  files.ShowSaving();
+  write();
+  RememberWritten(disk, fullName);
+  return SaveEnd::kSaved;
+}

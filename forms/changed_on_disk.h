@@ -6,7 +6,9 @@
 #include <functional>
 #include <string>
 
+#include "forms/file_screens.h"
 #include "platform/disk/disk.h"
+#include "recovery/recovery.h"
 #include "screenmgr/console.h"
 
 enum class ChangedAnswer { kElsewhere, kReplace, kNotNow };
@@ -43,6 +45,14 @@ class KnownFile {
   // Before a save to `fullName`: kReplace to go on (not the file known,
   // the file as it was, or R), kElsewhere for another name, kNotNow.
   ChangedAnswer BeforeSave(Console& con, Disk& disk, const std::string& fullName) const;
+
+  enum class SaveEnd { kSaved, kElsewhere, kNotNow };
+  // An editor's whole save of `name` once it is typed: the question (asked
+  // in step `openStep` under the save handler, as the open that follows
+  // would be), then the saving notice and `write`, and the file remembered
+  // as written.
+  SaveEnd Save(Recovery& recovery, int openStep, Console& con, Disk& disk, FileScreens& files,
+               const std::string& name, const std::function<void()>& write);
 
  private:
   std::string fullName_;  // upper case: DOS names are one whatever their case

@@ -290,17 +290,6 @@ NotesProgram::Place NotesProgram::Save() {
 
   std::string name;
   if (const auto elsewhere = PlaceInsteadOfName(files_.AskName(name), Place::kSave, Place::kMenu)) return *elsewhere;
-  // Asked under the save handler, as the open that follows would be.
-  std::string fullName;
-  ChangedAnswer answer = ChangedAnswer::kReplace;
-  recovery_.Step(kOpenWriteStep, [&] {
-    fullName = files_.FullName(name);
-    answer = known_.BeforeSave(con_, m_.disk, fullName);
-  });
-  if (answer == ChangedAnswer::kElsewhere) return Place::kSave;
-  if (answer == ChangedAnswer::kNotNow) return Place::kMenu;
-  files_.ShowSaving();
-  WriteMessageFile(name);
-  known_.RememberWritten(m_.disk, fullName);
-  return Place::kMenu;
+  const auto end = known_.Save(recovery_, kOpenWriteStep, con_, m_.disk, files_, name, [&] { WriteMessageFile(name); });
+  return end == KnownFile::SaveEnd::kElsewhere ? Place::kSave : Place::kMenu;
 }

@@ -5,33 +5,18 @@
 
 #include <sstream>
 
-#include "interop/kvlist_command.h"
+#include "tests/interop/kvlist_fixture.h"
 #include "platform/virtual/virtual_machine.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-  int status;
-  std::string out;
-  std::string err;
-};
+using Result = KvlistResult;
 
-class CardsOut : public ::testing::Test {
+class CardsOut : public KvlistFixture {
  protected:
-  VirtualMachine vm;
-  fs::path dir = vm.home() / "B";
 
-  std::string At(const std::string& name) const { return (dir / name).string(); }
-  void Put(const std::string& name, std::string_view bytes) const { vm.WriteFile(dir / name, bytes); }
-  std::string Get(const std::string& name) const { return vm.ReadFile(dir / name); }
-  Result Run(std::vector<std::string> args) const {
-    std::istringstream in;
-    std::ostringstream out, err;
-    const int status = KvlistMain(args, in, out, err);
-    return {status, out.str(), err.str()};
-  }
 };
 
 // What the cards must carry back: PC letters, a phone with an extension,

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "datafile/data_file.h"
-#include "interop/kvlist_command.h"
+#include "tests/interop/kvlist_fixture.h"
 #include "interop/list_check.h"
 #include "platform/virtual/virtual_machine.h"
 
@@ -108,29 +108,15 @@ TEST(ListCheck, ZipCodesAndMissingPartsFoundPerRecord) {
   EXPECT_EQ(found[2].records, std::vector<int>{2});
 }
 
-struct Result {
-  int status;
-  std::string out;
-  std::string err;
-};
+using Result = KvlistResult;
 
-class ListCommands : public ::testing::Test {
+class ListCommands : public KvlistFixture {
  protected:
-  VirtualMachine vm;
-  fs::path dir = vm.home() / "B";
 
-  std::string At(const std::string& name) const { return (dir / name).string(); }
-  std::string Get(const std::string& name) const { return vm.ReadFile(dir / name); }
   void PutList(const std::string& name, const std::vector<AddressRecord>& records) const {
     std::string bytes = CountLine(static_cast<int>(records.size()));
     for (const auto& r : records) bytes += RecordLine(r);
     vm.WriteFile(dir / name, bytes);
-  }
-  Result Run(std::vector<std::string> args) const {
-    std::istringstream in;
-    std::ostringstream out, err;
-    const int status = KvlistMain(args, in, out, err);
-    return {status, out.str(), err.str()};
   }
 };
 

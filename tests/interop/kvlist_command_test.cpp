@@ -5,7 +5,7 @@
 
 #include <sstream>
 
-#include "interop/kvlist_command.h"
+#include "tests/interop/kvlist_fixture.h"
 #include "platform/virtual/virtual_machine.h"
 
 namespace fs = std::filesystem;
@@ -28,27 +28,11 @@ const std::string kList =
     "\"XY\",\"1234567890\",\"12345678901234567890123456789012345\","
     "\"1234567890123456789012345678901234567890123456\",\"ABCDEFGHIJ\",\"ABCDEFGHIJKLMNOPQRSTUVWXYZ1234\"\r\n";
 
-struct Result {
-  int status;
-  std::string out;
-  std::string err;
-};
+using Result = KvlistResult;
 
-class Kvlist : public ::testing::Test {
+class Kvlist : public KvlistFixture {
  protected:
-  VirtualMachine vm;
-  fs::path dir = vm.home() / "B";
 
-  std::string At(const std::string& name) const { return (dir / name).string(); }
-  void Put(const std::string& name, std::string_view bytes) const { vm.WriteFile(dir / name, bytes); }
-  std::string Get(const std::string& name) const { return vm.ReadFile(dir / name); }
-
-  Result Run(std::vector<std::string> args, const std::string& input = "") const {
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    const int status = KvlistMain(args, in, out, err);
-    return {status, out.str(), err.str()};
-  }
   Result Import(const std::string& csv, std::vector<std::string> extra = {}) const {
     Put("in.csv", csv);
     std::vector<std::string> args = {"import", At("in.csv"), At("LIST1")};

@@ -14,7 +14,7 @@
 #include "datafile/data_file.h"
 #include "datafile/text_store.h"
 #include "interop/input_text.h"
-#include "interop/kvlist_command.h"
+#include "tests/interop/kvlist_fixture.h"
 #include "platform/disk/disk.h"
 #include "platform/virtual/virtual_machine.h"
 
@@ -22,26 +22,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-  int status;
-  std::string out;
-  std::string err;
-};
+using Result = KvlistResult;
 
-class KvlistTargets : public ::testing::Test {
+class KvlistTargets : public KvlistFixture {
  protected:
-  VirtualMachine vm;
-  fs::path dir = vm.home() / "B";
 
-  std::string At(const std::string& name) const { return (dir / name).string(); }
-  void Put(const std::string& name, std::string_view bytes) const { vm.WriteFile(dir / name, bytes); }
-  std::string Get(const std::string& name) const { return vm.ReadFile(dir / name); }
-  Result Run(std::vector<std::string> args, const std::string& input = "") const {
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    const int status = KvlistMain(args, in, out, err);
-    return {status, out.str(), err.str()};
-  }
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
