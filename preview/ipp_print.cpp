@@ -4,8 +4,10 @@
 #include "preview/ipp_print.h"
 
 #include <cups/cups.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -38,6 +40,23 @@ struct Endpoint {
 
 std::string Text(const char* s) { return s ? Printable(s) : std::string(); }
 
+// libcups sums up a failed connection as "Host is down" even when the port
+// is closed; one plain connect to the first address says what it was.
+std::string WhyNotConnected(const std::string& host, int port) {
+  http_addrlist_t* list = httpAddrGetList(host.c_str(), AF_UNSPEC, std::to_string(port).c_str());
+  if (!list) return "no such host " + Printable(host);
+  std::string why = "no answer";
+  const int sock = ::socket(list->addr.addr.sa_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (sock >= 0) {
+    if (::connect(sock, &list->addr.addr, static_cast<socklen_t>(httpAddrLength(&list->addr))) != 0) {
+      why = std::strerror(errno);
+    }
+    ::close(sock);
+  }
+  httpAddrFreeList(list);
+  return why;
+}
+
 Endpoint Connect(const std::string& destination) {
   Endpoint e;
   e.shown = Printable(destination);
@@ -55,6 +74,10 @@ Endpoint Connect(const std::string& destination) {
     e.printerUri = destination;
     encryption = std::strcmp(scheme, "ipps") == 0 ? HTTP_ENCRYPTION_ALWAYS : HTTP_ENCRYPTION_IF_REQUESTED;
   } else {
+    if (destination.find_first_of("/\\#?'\" \t") != std::string::npos ||
+        std::any_of(destination.begin(), destination.end(), [](char c) { return static_cast<unsigned char>(c) < 32; })) {
+      throw PrintRefused("not a printer queue's name: " + e.shown);
+    }
     // A queue of the CUPS server this user prints to (CUPS_SERVER or
     // client.conf say which, as for lp).
     host = cupsServer();
@@ -67,9 +90,7 @@ Endpoint Connect(const std::string& destination) {
     e.printerUri = uri;
   }
   e.http.reset(httpConnect2(host.c_str(), port, nullptr, AF_UNSPEC, encryption, 1, kConnectMilliseconds, nullptr));
-  if (!e.http) {
-    throw PrintRefused("printer not reachable (" + Text(cupsLastErrorString()) + "): " + e.shown);
-  }
+  if (!e.http) throw PrintRefused("printer not reachable (" + WhyNotConnected(host, port) + "): " + e.shown);
   httpSetTimeout(e.http.get(), kAnswerSeconds, nullptr, nullptr);
   return e;
 }
@@ -119,24 +140,16 @@ bool IsPrinterUri(const std::string& destination) {
   return destination.rfind("ipp://", 0) == 0 || destination.rfind("ipps://", 0) == 0;
 }
 
-int SendPdf(const PrintJob& job, int fd, long long size) {
+int SendPdf(const PrintJob& job, int fd) {
   Endpoint e = Connect(job.destination);
   Ipp request = Request(IPP_OP_PRINT_JOB, e);
   ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, job.title.c_str());
   ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, "application/pdf");
   ippAddString(request.get(), IPP_TAG_JOB, IPP_TAG_KEYWORD, "media", nullptr, job.media.c_str());
 
-  http_status_t http = cupsSendRequest(e.http.get(), request.get(), e.resource.c_str(), static_cast<size_t>(size));
   if (::lseek(fd, 0, SEEK_SET) != 0) throw PrintRefused(std::string("cannot read the PDF: ") + std::strerror(errno));
-  char buf[64 * 1024];
-  while (http == HTTP_STATUS_CONTINUE) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw PrintRefused(std::string("cannot read the PDF: ") + std::strerror(errno));
-    if (n == 0) break;
-    http = cupsWriteRequestData(e.http.get(), buf, static_cast<size_t>(n));
-  }
-  Ipp response(cupsGetResponse(e.http.get(), e.resource.c_str()));
+  // The request goes with the document read from `fd` to its end.
+  Ipp response(cupsDoIORequest(e.http.get(), request.release(), e.resource.c_str(), fd, -1));
   const ipp_status_t status = cupsLastError();
   if (!response) {
     if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || status == IPP_STATUS_ERROR_INTERNAL) {

@@ -20,9 +20,9 @@ struct PrintJob {
   std::string media;        // the paper's IPP name
 };
 
-// Sends the `size` bytes of PDF at `fd` (read from its start) and returns
-// the job's number once the printer has accepted the whole document.
-int SendPdf(const PrintJob& job, int fd, long long size);
+// Sends the PDF at `fd` (read from its start to its end) and returns the
+// job's number once the printer has accepted the whole document.
+int SendPdf(const PrintJob& job, int fd);
 
 // True for what SendPdf takes as a URI rather than a queue name.
 bool IsPrinterUri(const std::string& destination);

@@ -228,10 +228,9 @@ int Print(const Options& o, int stdinFd, std::ostream& out, std::ostream& err) {
     }
     pages = writer.Pages();
   }
-  const off_t size = ::lseek(fd, 0, SEEK_END);
   int job = 0;
   try {
-    job = SendPdf({*o.print, inName == "-" ? "kvmail cards" : inName, o.sheet->media}, fd, size);
+    job = SendPdf({*o.print, inName == "-" ? "kvmail cards" : inName, o.sheet->media}, fd);
   } catch (const PrintRefused& e) {
     err << "kvpreview: " << e.what() << "; nothing printed\n";
     notes.Show(err);
