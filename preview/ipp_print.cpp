@@ -136,6 +136,23 @@ std::string Refusal(const Endpoint& e, ipp_status_t status, const char* message)
 
 }  // namespace
 
+void CheckPrinter(const std::string& destination) {
+  Endpoint e = Connect(destination);
+  Ipp request = Request(IPP_OP_GET_PRINTER_ATTRIBUTES, e);
+  static const char* const kWanted[] = {"printer-is-accepting-jobs", "printer-state"};
+  ippAddStrings(request.get(), IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, kWanted);
+  Ipp response(cupsDoRequest(e.http.get(), request.release(), e.resource.c_str()));
+  const ipp_status_t status = cupsLastError();
+  if (!response) throw PrintRefused("printer not reachable (" + Text(cupsLastErrorString()) + "): " + e.shown);
+  if (status > IPP_STATUS_OK_EVENTS_COMPLETE) throw PrintRefused(Refusal(e, status, cupsLastErrorString()));
+  ipp_attribute_t* accepting = ippFindAttribute(response.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
+  if (accepting && !ippGetBoolean(accepting, 0)) {
+    std::string reason = "printer not accepting jobs";
+    if (const std::string state = PrinterState(e); !state.empty()) reason += " [" + state + "]";
+    throw PrintRefused(reason + ": " + e.shown);
+  }
+}
+
 bool IsPrinterUri(const std::string& destination) {
   return destination.rfind("ipp://", 0) == 0 || destination.rfind("ipps://", 0) == 0;
 }

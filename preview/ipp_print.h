@@ -20,6 +20,11 @@ struct PrintJob {
   std::string media;        // the paper's IPP name
 };
 
+// Throws PrintRefused when the printer cannot be reached, does not know
+// the queue or takes no jobs now: asked before the stream is read, so a
+// printer that is off leaves the stream unread, to be sent again.
+void CheckPrinter(const std::string& destination);
+
 // Sends the PDF at `fd` (read from its start to its end) and returns the
 // job's number once the printer has accepted the whole document.
 int SendPdf(const PrintJob& job, int fd);

@@ -212,6 +212,11 @@ int Print(const Options& o, int stdinFd, std::ostream& out, std::ostream& err) {
   Notes notes;
   Input in;
   Open(inName, stdinFd, in);
+  try {
+    CheckPrinter(*o.print);
+  } catch (const PrintRefused& e) {
+    throw Refused(std::string(e.what()) + "; nothing printed");
+  }
   const int fd = AnonymousFile();
   struct Closer {
     int fd;
