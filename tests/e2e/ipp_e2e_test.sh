@@ -70,6 +70,7 @@ BrowseLocalProtocols none
 WebInterface No
 PreserveJobFiles Yes
 PreserveJobHistory Yes
+DirtyCleanInterval 0
 DefaultAuthType None
 <Location />
   Order allow,deny
@@ -125,7 +126,7 @@ kv_wait_either() {
 # Item 4, single cards of LIST1, up to the Enter that starts the run. A
 # part of the card not confirmed is named first, and printed as it stands.
 side_two_run() {
-  kv_wait_for 'B:\MAIL\' 5
+  kv_wait_for "ENTER/EDIT MESSAGES" 5
   kv_keys Down Down Down Enter
   kv_wait_for "HOW ARE THE CARDS TO BE PRINTED?" 5
   kv_keys 1
@@ -144,51 +145,56 @@ document() { ls "$cups/spool"/d"$(printf '%05d' "$1")"-* 2>/dev/null | head -1; 
 job_asked_for() { grep -aqF "$2" "$cups/spool/c$(printf '%05d' "$1")"; }
 
 kv_start "$ws" "KV_PRINTER='$KV_BIN/kvpreview --print $printer'" "$KV_BIN/KVMENU"
-side_two_run
-kv_check "the run through the IPP printer ends with its tally" kv_wait_for " 3 OF 3 CARDS PRINTED." 20
-kv_check "the scheduler got one job for the run" kv_eq "$(jobs_kept)" "1"
-doc=$(document 1)
-kv_check "of three postcard pages" kv_eq "$(pdfinfo "$doc" 2>&1 | grep -E '^(Pages|Page size)' | tr -s ' ')" \
-  "$(printf 'Pages: 3\nPage size: 432 x 288 pts')"
-kv_check "asking for 6 x 4 in paper" job_asked_for 1 na_index-4x6_4x6in
-kv_check "as a PDF" job_asked_for 1 application/pdf
-text=$(pdftotext -layout "$doc" - 2>/dev/null | tr -s ' ')
-for addressee in "ANN SMITH" "BOB JONES" "ANKENY IA 50021"; do
-  kv_check "the addressee line $addressee arrived" grep -qF -- "$addressee" <<<"$text"
-done
-kv_check "the last card's name has no blank in front" grep -qx ' *LEE *' <<<"$(pdftotext -f 3 -l 3 -layout "$doc" -)"
-kv_keys x
-
 # Item 3: a card message written in KVNOTES, two single cards.
-kv_wait_for 'B:\MAIL\' 5
+kv_wait_for "ENTER/EDIT MESSAGES" 5
 kv_keys Enter
 kv_wait_for "ENTER A NEW POST CARD MESSAGE...." 5
 kv_keys Enter
 kv_wait_for "NOW WRITING THE" 5
 kv_keys -l 'SPRING SALE'
 kv_keys Enter
+# Keys typed before a line's field is drawn are lost, so each is awaited.
+kv_wait_at 4 21 "........" 5
 kv_keys -l 'EVERYTHING IS 20% OFF.'
-kv_keys Enter IC
-kv_wait_for "ARE THE ABOVE ENTERIES CORRECT..? ..Y OR N..?" 5
+kv_keys Enter
+kv_wait_at 5 21 "........" 5
+kv_keys IC
+kv_check "KVNOTES asks to confirm" kv_wait_for "ARE THE ABOVE ENTERIES CORRECT..? ..Y OR N..?" 5
 kv_keys y
-kv_wait_for "CARD YES" 5
-kv_keys Down Down Down Down Down Enter
-kv_wait_for 'B:\MAIL\' 5
+kv_check "the card message is confirmed" kv_wait_for "CARD YES" 5
+# The bar wraps: Up from the first item is the way back to the menu.
+kv_keys Up Enter
+kv_wait_for "ENTER/EDIT MESSAGES" 5
 kv_keys Down Down Enter
-kv_wait_for "HOW ARE THE CARDS TO BE PRINTED?" 5
+kv_check "item 3 asks for single or double cards" kv_wait_for "HOW ARE THE CARDS TO BE PRINTED?" 5
 kv_keys 1
 kv_check "KVSIDE1 asks for the number of cards" kv_wait_for "S  SINGLE CARDS" 5
 kv_keys 2 Enter
 kv_check "two message sides to print" kv_wait_for " 2 CARDS TO PRINT." 5
 kv_keys Enter
 kv_check "the run of messages ends with its tally" kv_wait_for " 2 OF 2 CARDS PRINTED." 20
-kv_check "the scheduler got one more job" kv_eq "$(jobs_kept)" "2"
-doc=$(document 2)
+kv_check "the scheduler got one job for the run" kv_eq "$(jobs_kept)" "1"
+doc=$(document 1)
 kv_check "of two postcard pages" kv_eq "$(pdfinfo "$doc" 2>&1 | grep -E '^(Pages|Page size)' | tr -s ' ')" \
   "$(printf 'Pages: 2\nPage size: 432 x 288 pts')"
 kv_check "the message arrived on both" kv_eq "$(pdftotext -layout "$doc" - | grep -c 'EVERYTHING IS 20% OFF.')" "2"
 kv_keys x
-kv_wait_for 'B:\MAIL\' 5
+# Item 4: the address sides of LIST1's three live records.
+side_two_run
+kv_check "the run through the IPP printer ends with its tally" kv_wait_for " 3 OF 3 CARDS PRINTED." 20
+kv_check "the scheduler got one more job for it" kv_eq "$(jobs_kept)" "2"
+doc=$(document 2)
+kv_check "of three postcard pages" kv_eq "$(pdfinfo "$doc" 2>&1 | grep -E '^(Pages|Page size)' | tr -s ' ')" \
+  "$(printf 'Pages: 3\nPage size: 432 x 288 pts')"
+kv_check "asking for 6 x 4 in paper" job_asked_for 2 na_index-4x6_4x6in
+kv_check "as a PDF" job_asked_for 2 application/pdf
+text=$(pdftotext -layout "$doc" - 2>/dev/null | tr -s ' ')
+for addressee in "ANN SMITH" "BOB JONES" "ANKENY IA 50021"; do
+  kv_check "the addressee line $addressee arrived" grep -qF -- "$addressee" <<<"$text"
+done
+kv_check "the last card's name has no blank in front" grep -qx ' *LEE *' <<<"$(pdftotext -f 3 -l 3 -layout "$doc" -)"
+kv_keys x
+kv_wait_for "ENTER/EDIT MESSAGES" 5
 kv_keys Up Enter
 kv_wait_for "[program ended]" 8
 
