@@ -100,6 +100,13 @@ void PdfOutput::Commit() {
     }
     temp_.clear();
     gTemp[0] = '\0';
+    // The new name is on the disk too once its folder is.
+    const std::filesystem::path p(path_);
+    const std::string dir = p.has_parent_path() ? p.parent_path().string() : ".";
+    if (const int d = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); d >= 0) {
+      ::fsync(d);
+      ::close(d);
+    }
   } catch (...) {
     Discard();
     throw;
