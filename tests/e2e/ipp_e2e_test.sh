@@ -121,6 +121,18 @@ kv_wait_for "ENTER/EDIT MESSAGES" 5
 kv_keys Up Enter
 kv_wait_for "[program ended]" 8
 
+# A queue that is paused and takes no jobs: its own reasons come back, and
+# the stream is left unread.
+cupsdisable -h "127.0.0.1:$port" Cards
+cupsreject -h "127.0.0.1:$port" -r "OUT OF POSTCARDS" Cards
+printf 'A CARD\r\n' >"$KV_WORK/one.prn"
+before=$(jobs_kept)
+"$KV_BIN/kvpreview" --print "$printer" - <"$KV_WORK/one.prn" >/dev/null 2>"$KV_WORK/refused"
+kv_check "a queue that takes no jobs is refused" kv_eq "$?" "1"
+kv_check "with the printer's state and message" kv_eq "$(head -1 "$KV_WORK/refused")" \
+  "kvpreview: printer not accepting jobs [printer-state-reasons: paused; OUT OF POSTCARDS]: $printer; nothing printed"
+kv_check "and no job" kv_eq "$(jobs_kept)" "$before"
+
 # A printer that cannot be reached: the port the scheduler had, closed.
 stop_cupsd
 kv_check "the scheduler is gone" port_is_free "$port"
