@@ -42,19 +42,20 @@ ConfigValues ParseConfigLine(std::string_view line) {
   return v;
 }
 
-void ReadConfigRecord(Disk& disk, std::string& drive, std::string& path) {
+ConfigRead ReadConfigRecord(Disk& disk, std::string& drive, std::string& path) {
   path.clear();
   std::string line;
   try {
     InFile f = disk.OpenRead(kConfigFile, kMaxConfigBytes);
-    if (f.AtEnd()) return;
+    if (f.AtEnd()) return ConfigRead::kRead;
     line = f.ReadLine();
-  } catch (const DosError&) {
-    return;
+  } catch (const DosError& e) {
+    return e.code == dos::kFileNotFound ? ConfigRead::kMissing : ConfigRead::kUnreadable;
   }
   const ConfigValues v = ParseConfigLine(line);
   if (v.hasDrive && v.drive.size() == 1) drive = v.drive;
   if (v.hasPath) path = v.path;
+  return ConfigRead::kRead;
 }
 
 void WriteConfigRecord(Disk& disk, const std::string& drive, const std::string& path) {

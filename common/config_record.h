@@ -26,12 +26,20 @@ struct ConfigValues {
 // leading blanks.
 ConfigValues ParseConfigLine(std::string_view line);
 
+// What a reading of CONFIG.DRV found.
+enum class ConfigRead {
+  kRead,        // the record was read (its values may still be missing)
+  kMissing,     // there is no CONFIG.DRV: a first use, nothing to tell
+  kUnreadable,  // there is one, but it is a link, a folder, not readable or too long
+};
+
 // Sets the drive and path from CONFIG.DRV. The path is emptied first; a
 // missing file or value is no failure: a drive not found leaves `drive` as
 // it was and a path not found leaves `path` empty. A file longer than
 // kMaxConfigBytes is unreadable, and a drive value of more than one
-// character is no drive letter: neither is found.
-void ReadConfigRecord(Disk& disk, std::string& drive, std::string& path);
+// character is no drive letter: neither is found. An unreadable file is
+// read as a missing one, and said so, so that the user can be told.
+ConfigRead ReadConfigRecord(Disk& disk, std::string& drive, std::string& path);
 
 // Creates or replaces CONFIG.DRV with "drive","path" CR LF. Failures travel
 // on as DosError.

@@ -25,6 +25,8 @@ std::size_t Index(int position) {
 
 std::string& AddressRecord::Field(int position) { return this->*kFileOrder[Index(position)]; }
 
+std::string AddressRecord::*AddressRecord::FieldMember(int position) { return kFileOrder[Index(position)]; }
+
 const std::string& AddressRecord::Field(int position) const { return this->*kFileOrder[Index(position)]; }
 
 bool AddressRecord::IsEmpty() const {

@@ -22,6 +22,8 @@ struct AddressRecord {
   // like an index past the end of a table.
   std::string& Field(int position);
   const std::string& Field(int position) const;
+  // The member at a file position, for a loop over many records.
+  static std::string AddressRecord::*FieldMember(int position);
 
   // All ten fields empty: how a deleted record keeps its place in the file.
   bool IsEmpty() const;

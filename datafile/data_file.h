@@ -43,6 +43,8 @@ class DataFileReader {
   // record line with more than ten fields fails with 57, and so does
   // anything but line ends and the end-of-file byte after the N-th record.
   AddressRecord ReadRecord();
+  // The file as it was opened, to tell later whether it has changed.
+  const FileIdentity& Identity() const { return file_.Identity(); }
 
  private:
   // Fails with 57 unless only line ends (and byte 26) are left.

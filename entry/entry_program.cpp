@@ -30,6 +30,9 @@ EntryProgram::EntryProgram(Machine& machine)
       newFileHandler_(recovery_tables::EntryMain({.programStart = static_cast<int>(Place::kStartScreen),
                                                   .filePrompt = static_cast<int>(Place::kCreateNewFile)})),
       writeTestHandler_(recovery_tables::EntryWriteTest(static_cast<int>(Place::kStartScreen))),
+      saveHandler_(recovery_tables::EntrySave({.programStart = static_cast<int>(Place::kStartScreen),
+                                               .filePrompt = static_cast<int>(Place::kAddToExistingFile)},
+                                              static_cast<int>(Place::kContinuation))),
       recovery_(con_, RecoveryContext{.drivePrefix = [this] { return drivePrefix_; },
                                       .directoryPrefix = [this] { return state_.DirectoryPrefix(); },
                                       .fileName = [this] { return table_.FileName(); }}) {}
@@ -81,8 +84,10 @@ EntryProgram::Place EntryProgram::StartScreen() {
     con_.At(23, 34, "ROUTINE LOADED");
     con_.Color(15, 1);
     con_.At(1, 20, "DRIVE " + drivePrefix_ + " IS YOUR DEFAULT DATA DRIVE.");
-    const std::optional<Key> key = m_.keyboard.Poll();
-    if (!key) continue;
+    // Asleep until a key: nothing on this screen changes by itself.
+    const std::optional<Key> key = m_.keyboard.Wait();
+    // A failure may have led here with records not yet saved.
+    if ((key->IsChar('0') || key->IsChar('1') || key->IsChar('2')) && !MayLeaveList()) return Place::kSave;
     if (key->IsChar('0')) return Place::kLeave;
     if (key->IsChar('1') || key->IsChar('2')) {
       con_.Color(14, 4);

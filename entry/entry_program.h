@@ -62,7 +62,15 @@ class EntryProgram {
   void EditConstants();
   Place Capacity();
   Place Save();
-  void SaveSteps(int count);
+  // False when the user keeps the records in memory for now.
+  bool SaveSteps(int count);
+  // Before the file is replaced: true when it is the file the list was
+  // read from (or the user chose to replace it or to write another file).
+  bool MayReplace();
+  // Every way that leaves the records typed (a file chosen at the start
+  // screen, the hand-over) passes here: records not yet saved and not
+  // given up are asked about first. False when the user chose to save.
+  bool MayLeaveList();
   Place Continuation();
   void Leave();
 
@@ -92,11 +100,19 @@ class EntryProgram {
   const Handler newFileHandler_;
   const Handler* mainHandler_ = &addFileHandler_;
   const Handler writeTestHandler_;
+  // Installed for the save: what gives it up leads to the continuation options.
+  const Handler saveHandler_;
   Recovery recovery_;
   std::string drivePrefix_;
   bool firstStart_ = true;
 
   RecordTable table_;
+  // How many of the table's records the data file holds: those loaded, or
+  // all of them after a save. The rest exist only in memory.
+  int savedCount_ = 0;
+  // The data file as it was read, found or last written: a file another
+  // tool has written since is not overwritten unasked.
+  FileIdentity listIdentity_;
   AddressRecord constants_;
   // Record N + 1 while it is typed; it joins the table when confirmed.
   AddressRecord typing_;

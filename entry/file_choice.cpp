@@ -1,5 +1,6 @@
 // Choosing the file records are typed for: adding to an existing file, which
 // loads it whole, or creating a new one, with the overwrite question.
+#include "common/disk_checks.h"
 #include "format/number_format.h"
 #include "datafile/data_file.h"
 #include "entry/entry_program.h"
@@ -49,8 +50,10 @@ bool EntryProgram::LoadFile() {
   // Read aside, so that the list in memory changes only with a whole file.
   RecordTable loaded;
   loaded.SetFileName(table_.FileName());
+  FileIdentity identity;
   const bool read = RunStep(kStepLoad, [&] {
     DataFileReader reader(m_.disk, FullName());
+    identity = reader.Identity();
     con_.Color(14, 0);
     con_.At(23, 10, "ENTRY NUMBER BEING LOADED IN TO MEMORY FROM");
     con_.At(23, 54, drivePrefix_ + table_.FileName());
@@ -67,6 +70,8 @@ bool EntryProgram::LoadFile() {
   // records typed now.
   if (!read) return false;
   table_ = std::move(loaded);
+  savedCount_ = table_.Count();
+  listIdentity_ = identity;
   return true;
 }
 
@@ -110,22 +115,28 @@ EntryProgram::Place EntryProgram::NameTheNewFile(const std::string& name) {
   if (FileIsThere()) return Place::kOverwriteQuestion;
   con_.Cls();
   table_.SetCount(0);
+  savedCount_ = 0;
   return Place::kRecordForm;
 }
 
 // Only a missing file is "not there". Any other failure (a bad name, a
 // directory of that name, a missing path) would make the save fail after
 // all the records were typed, and they could not be reached again; the main
-// handler reports it now, before anything is typed.
+// handler reports it now, before anything is typed; so does a name the
+// disk checks keep for themselves, which a probe would find in its way.
 bool EntryProgram::FileIsThere() {
   bool there = false;
   RunStep(kStepExistenceTest, [&] {
+    RefuseCheckFileName(FullName(), DataDirectory());
     try {
       DataFileReader probe(m_.disk, FullName());
       there = true;
+      // The file Y agrees to overwrite; another tool's later one is asked about.
+      listIdentity_ = probe.Identity();
     } catch (const DosError& e) {
       if (e.code != dos::kFileNotFound) throw;
       there = false;
+      listIdentity_ = FileIdentity{};
     }
   });
   return there;
@@ -157,6 +168,7 @@ EntryProgram::Place EntryProgram::OverwriteQuestion() {
     if (key.IsLetter('Y')) {
       con_.Cls();
       table_.SetCount(0);
+      savedCount_ = 0;
       return Place::kRecordForm;
     }
     if (key.IsLetter('Q')) return Place::kStartScreen;

@@ -3,6 +3,8 @@
 #include "format/number_format.h"
 #include "datafile/data_file.h"
 #include "entry/entry_program.h"
+#include "forms/changed_on_disk.h"
+#include "forms/exit_check.h"
 
 EntryProgram::Place EntryProgram::Capacity() {
   con_.Cls();
@@ -20,23 +22,37 @@ EntryProgram::Place EntryProgram::Capacity() {
 // drive put right are retried from the opening with the same list, so the
 // disk gets the complete file. Until the close the old file stays whole.
 //
-// A failure that abandons the save (a bad disk, a path gone) would lead to
-// the start screen, where the typed records can no longer be saved: the
-// next file chosen replaces them. The continuation options follow instead,
-// so that A and END save the whole list again once the disk is put right.
+// A failure that abandons the save (a bad disk, a path gone, a drive that
+// stays not ready) would lead to the start screen, where the next file
+// chosen replaces the typed records. The save handler leads to the
+// continuation options instead and says so, so that A and END save the
+// whole list again once the disk is put right; leaving it from there asks.
 EntryProgram::Place EntryProgram::Save() {
   con_.Cls();
   const int count = table_.Count();
+  recovery_.Install(&saveHandler_);
   try {
-    SaveSteps(count);
+    if (SaveSteps(count)) savedCount_ = count;
   } catch (const ResumeAt&) {
-    return Place::kContinuation;
   }
+  recovery_.Install(mainHandler_);
   return Place::kContinuation;
 }
 
-void EntryProgram::SaveSteps(int count) {
+bool EntryProgram::MayLeaveList() {
+  if (table_.Count() <= savedCount_) return true;
+  const std::string unsaved = NumberItem(table_.Count() - savedCount_) + "RECORDS HAVE NOT BEEN SAVED TO FILE ";
+  if (AskExitCheck(con_, unsaved, drivePrefix_ + table_.FileName()) == ExitAnswer::kSave) return false;
+  // Given up: the next file chosen replaces them without asking again.
+  savedCount_ = table_.Count();
+  return true;
+}
+
+bool EntryProgram::SaveSteps(int count) {
+  bool notNow = false;
   recovery_.Step(kStepSave, [&] {
+    notNow = !MayReplace();
+    if (notNow) return;
     DataFileWriter writer(m_.disk, FullName());
     con_.Color(10, 0);
     con_.At(19, 10, "FILE ORIGINALLY ENTERED AS");
@@ -57,7 +73,20 @@ void EntryProgram::SaveSteps(int count) {
       con_.At(23, 5, NumberItem(n));
     }
     writer.Close();
+    listIdentity_ = m_.disk.Identify(FullName());
   });
+  return !notNow;
+}
+
+// Asked inside the save's step, so that a drive that fails on the way is
+// met by the handler.
+bool EntryProgram::MayReplace() {
+  const ListFile list{drivePrefix_, [this](const std::string& n) { return state_.FullName(n); },
+                      [this] { return ReadAnswer(); }, state_.DataAddress()};
+  std::string name = table_.FileName();
+  const bool replace = MayReplaceListFile(con_, m_.disk, list, name, listIdentity_);
+  table_.SetFileName(name);
+  return replace;
 }
 
 // An abandoned save leaves its list here to be saved again: a listing that
@@ -70,11 +99,15 @@ EntryProgram::Place EntryProgram::Continuation() {
     con_.PrintLine();
   };
   heading();
+  // Met by the save's handler: what gives the listing up says it comes
+  // back here, where the list still waits.
+  recovery_.Install(&saveHandler_);
   try {
     Listing();
   } catch (const ResumeAt&) {
     heading();
   }
+  recovery_.Install(mainHandler_);
   con_.PrintLine();
   con_.PrintLine();
   con_.Color(14, 0);
@@ -92,6 +125,7 @@ EntryProgram::Place EntryProgram::Continuation() {
     }
     if (key.IsLetter('L')) return Place::kStartScreen;
     if (key.IsLetter('Q')) {
+      if (!MayLeaveList()) return Place::kSave;
       con_.Cls();
       return Place::kLeave;
     }

@@ -35,6 +35,10 @@ FindProgram::FindProgram(Machine& machine)
       mainHandler_(recovery_tables::FindMain({.programStart = static_cast<int>(Place::kStart),
                                               .startKeyWait = static_cast<int>(Place::kStartKeyWait),
                                               .filePrompt = static_cast<int>(Place::kFilePrompt)})),
+      listHandler_(recovery_tables::FindList({.programStart = static_cast<int>(Place::kStart),
+                                              .startKeyWait = static_cast<int>(Place::kStartKeyWait),
+                                              .filePrompt = static_cast<int>(Place::kFilePrompt)},
+                                             static_cast<int>(Place::kSearchMenu))),
       writeTestHandler_(recovery_tables::FindWriteTest(static_cast<int>(Place::kStart))),
       recovery_(con_, RecoveryContext{.drivePrefix = [this] { return drivePrefix_; },
                                       .directoryPrefix = [this] { return directoryPrefix_; },
@@ -85,6 +89,8 @@ FindProgram::Place FindProgram::Start() {
 FindProgram::Place FindProgram::StartKeyWait() {
   for (;;) {
     const Key key = m_.keyboard.Wait();
+    // A failure may have restarted the program with a list still held.
+    if ((key.IsChar('0') || key == keys::kSpace) && !MayLeaveList()) return Place::kSearchMenu;
     if (key.IsChar('0')) return Place::kLeave;
     if (key == keys::kSpace) {
       con_.Color(4, 1);

@@ -95,14 +95,22 @@ class FindProgram {
   bool PrintPostcard(int k);
   bool PrintLines(const std::vector<PrinterLine>& lines, int width);
 
-  // Writing the list back and leaving it (saving.cpp).
+  // Writing the list back and leaving it (saving.cpp). False when the list
+  // was not written: the user kept it in memory for now.
   bool Rewrite(bool withMessage);
+  // Before the file is replaced: true when it is the file loaded (or the
+  // user chose to replace it or to write another file); false for not now.
+  bool MayReplace();
   // "F" after a deletion or correction: this change and every earlier one
   // written now; counted as kept in memory when the file cannot be written.
   void WriteAtOnce(bool withMessage);
   // Before a file is left; false when the changes could not be written and
   // the user stays with the list.
   bool ExitCheck();
+  // Every way that leaves the list held (the start screen's keys, a new
+  // file phase, the file prompt) passes here: changes not yet written and
+  // not yet given up are asked about first.
+  bool MayLeaveList();
   Place LowMemory();
 
   // A typed answer where the cursor stands, up to `width` characters and
@@ -121,6 +129,8 @@ class FindProgram {
   Console con_;
   CommonState state_;
   const Handler mainHandler_;
+  // Active while a list is held: its ways out lead back to the search menu.
+  const Handler listHandler_;
   const Handler writeTestHandler_;
   Recovery recovery_;
   std::string drivePrefix_;
@@ -129,8 +139,14 @@ class FindProgram {
   // FileName: as the user typed it; the handler may empty it.
   std::string fileName_;
   RecordTable table_;
+  // The data file as it was when the list was read or last written, so
+  // that a file another tool has written since is not overwritten unasked.
+  FileIdentity listIdentity_;
   // Changes in memory since the list was last written.
   int changedCount_ = 0;
+  // The user answered N at the exit check: the changes in memory are given
+  // up and the list may be left without asking again.
+  bool changesGivenUp_ = false;
   // Set by a save from the search menu and cleared as the other saves and
   // a new file phase say. It no longer keeps the exit check quiet: a change
   // counted after that save is unsaved all the same (ExitCheck).

@@ -16,6 +16,7 @@ constexpr int kFileNameWidth = 12;
 }  // namespace
 
 FindProgram::Place FindProgram::FilePhase() {
+  if (!MayLeaveList()) return Place::kSearchMenu;
   changedCount_ = 0;
   menuSaveFlag_ = false;
   m_.keyboard.DiscardTypeAhead();
@@ -25,6 +26,7 @@ FindProgram::Place FindProgram::FilePhase() {
 }
 
 FindProgram::Place FindProgram::FilePrompt() {
+  if (!MayLeaveList()) return Place::kSearchMenu;
   con_.Cls();
   con_.Color(0, 12);
   con_.At(1, 1, std::string(78, ' '));
@@ -117,8 +119,10 @@ FindProgram::Place FindProgram::Loading() {
     con_.At(23, 10, NumberItem(k));
   }
   loaded.SetCount(count);
+  listIdentity_ = reader->Identity();
   reader.reset();
   table_ = std::move(loaded);
+  changesGivenUp_ = false;
   con_.Color(7, 0);
   return Place::kSearchMenu;
 }

@@ -2,20 +2,27 @@
 // that makes the user save or drop the changes before the file is loaded afresh.
 #include "format/number_format.h"
 #include "datafile/data_file.h"
+#include "forms/changed_on_disk.h"
+#include "forms/exit_check.h"
 #include "find/find_program.h"
 
 // The whole write is one step: a full disk (once the new disk is in) and a
 // drive put right start the write again from its beginning, so the disk
 // always gets the complete file, and the old file stays whole until the
-// new one is closed. A failure that abandons the write comes back here
-// instead of leaving the list: the changes stay in memory to be saved again.
+// new one is closed. A write the handler abandons goes on where the list
+// handler leads (the search menu, the list and its changes still held);
+// the counts of unsaved changes are the callers' and change only once the
+// write has happened.
 bool FindProgram::Rewrite(bool withMessage) {
   const std::string name = fileName_;
   bool again = false;
+  bool notNow = false;
   try {
-    RunStep(
+    const bool done = RunStep(
         kStepSave,
         [&] {
+          notNow = !MayReplace();
+          if (notNow) return;
           // A write started again always says so.
           if (withMessage || again) {
             con_.Color(29, 0);
@@ -25,21 +32,32 @@ bool FindProgram::Rewrite(bool withMessage) {
           writer.WriteCount(table_.Count());
           for (int k = 1; k <= table_.Count(); ++k) writer.WriteRecord(table_.At(k));
           writer.Close();
+          listIdentity_ = m_.disk.Identify(FullName());
         },
         &again);
-    return true;
+    return done && !notNow;
   } catch (const ResumeAt&) {
-    // The file-name return forgets the name; the list still belongs to it.
+    // A file-name return forgets the name; the list still belongs to it.
     fileName_ = name;
-    return false;
+    throw;
   }
 }
 
+// Asked inside the write's step, so that a drive that fails on the way is
+// met by the handler.
+bool FindProgram::MayReplace() {
+  const ListFile list{drivePrefix_, [this](const std::string& n) { return state_.FullName(n); },
+                      [this] { return ReadAnswer(12); }, state_.DataAddress()};
+  return MayReplaceListFile(con_, m_.disk, list, fileName_, listIdentity_);
+}
+
+// This change is counted before the write, so that a write given up leaves
+// it among the unsaved ones.
 void FindProgram::WriteAtOnce(bool withMessage) {
-  const int unsaved = changedCount_ + 1;
+  ++changedCount_;
+  if (!Rewrite(withMessage)) return;
   menuSaveFlag_ = false;
   changedCount_ = 0;
-  if (!Rewrite(withMessage)) changedCount_ = unsaved;
 }
 
 // The question comes back whenever a change is unsaved, also one made after
@@ -48,33 +66,23 @@ void FindProgram::WriteAtOnce(bool withMessage) {
 bool FindProgram::ExitCheck() {
   con_.Cls();
   if (changedCount_ <= 0) return true;
-  con_.Color(0, 6);
-  con_.At(1, 1, std::string(79, ' '));
-  con_.Color(10, 0);
-  con_.At(5, 18, NumberItem(changedCount_) + "RECORDS HAVE BEEN CHANGED IN FILE ");
-  con_.Text(fileName_);
-  con_.At(7, 18, "NO CHANGES HAVE BEEN MADE TO THE DATA DISK..");
-  con_.Color(14, 0);
-  con_.At(13, 10, "ENTER YOUR SELECTION BELOW .....!");
-  con_.Color(10, 0);
-  con_.At(15, 15, "SAVE THE CHANGES TO THE DATA DISK FILE............. S");
-  con_.At(17, 15, "EXIT WITH OUT SAVING ANY CHANGES................... N");
-  for (;;) {
-    const Key key = m_.keyboard.Wait();
-    if (key.IsLetter('N')) {
-      con_.Cls();
-      return true;
-    }
-    if (key.IsLetter('S')) {
-      con_.Cls();
-      if (!Rewrite(true)) return false;
-      changedCount_ = 0;
-      menuSaveFlag_ = false;
-      con_.Cls();
-      return true;
-    }
-    m_.speaker.Beep();
+  // What it writes is the list's: a failure is met by the list's handler.
+  recovery_.Install(&listHandler_);
+  if (AskExitCheck(con_, NumberItem(changedCount_) + "RECORDS HAVE BEEN CHANGED IN FILE ", fileName_) ==
+      ExitAnswer::kDrop) {
+    changesGivenUp_ = true;
+    return true;
   }
+  if (!Rewrite(true)) return false;
+  changedCount_ = 0;
+  menuSaveFlag_ = false;
+  con_.Cls();
+  return true;
+}
+
+bool FindProgram::MayLeaveList() {
+  if (changedCount_ <= 0 || changesGivenUp_) return true;
+  return ExitCheck();
 }
 
 FindProgram::Place FindProgram::LowMemory() {
@@ -102,14 +110,12 @@ FindProgram::Place FindProgram::LowMemory() {
       }
       if (key.IsLetter('S')) {
         con_.Cls();
-        const int unsaved = changedCount_;
-        menuSaveFlag_ = false;
-        changedCount_ = 0;
-        if (Rewrite(true)) return Place::kStart;
         // Not written: the changes are still only in memory, and the
         // choice is offered again.
-        changedCount_ = unsaved;
-        break;
+        if (!Rewrite(true)) break;
+        menuSaveFlag_ = false;
+        changedCount_ = 0;
+        return Place::kStart;
       }
       m_.speaker.Beep();
     }

@@ -53,7 +53,7 @@ void FindProgram::ShowSearchMenu() {
   }
   con_.Color(14, 0);
   m_.keyboard.CapsLockOn();
-  recovery_.Install(&mainHandler_);
+  recovery_.Install(&listHandler_);
   // A write abandoned by the handler comes back here with its reason.
   recovery_.ShowPendingReason({22, 4});
 }

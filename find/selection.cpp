@@ -2,6 +2,8 @@
 // or sorted, and a 500-record list is searched faster than a key is read.
 #include "find/selection.h"
 
+#include "datafile/text_search.h"
+
 #include <algorithm>
 #include <string_view>
 
@@ -19,6 +21,16 @@ Selection Selection::WithoutLastName() { return {Kind::kWithoutLastName, 0, {}, 
 int Selection::Next(const RecordTable& table, int after) const {
   const int from = std::max(after + 1, first_);
   const int to = std::min(last_, table.Count());
+  // The contained search runs over the whole list at every step of the
+  // listing: the field is looked up once, and each record costs a scan.
+  if (kind_ == Kind::kContains && from <= to) {
+    if (criterion_.empty()) return 0;
+    const auto member = AddressRecord::FieldMember(field_);
+    const AddressRecord* record = &table.At(from);
+    for (int k = from; k <= to; ++k, ++record)
+      if (HoldsText(record->*member, criterion_)) return k;
+    return 0;
+  }
   for (int k = from; k <= to; ++k)
     if (Selects(table.At(k))) return k;
   return 0;
@@ -31,7 +43,7 @@ bool Selection::Selects(const AddressRecord& record) const {
     case Kind::kEquals:
       return !criterion_.empty() && record.Field(field_) == criterion_;
     case Kind::kContains:
-      return !criterion_.empty() && std::string_view(record.Field(field_)).find(criterion_) != std::string_view::npos;
+      return HoldsText(record.Field(field_), criterion_);
     case Kind::kRange:
     case Kind::kEvery:
       return true;

@@ -132,3 +132,9 @@ std::string FileScreens::FullName(const std::string& name) const {
   if (name.find('\\') != std::string::npos) throw DosError(dos::kBadFileName);
   return address_ + FileName(name);
 }
+
+std::string FileScreens::FullNameToWrite(const std::string& name) const {
+  std::string full = FullName(name);
+  RefuseCheckFileName(full, address_);
+  return full;
+}

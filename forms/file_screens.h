@@ -93,6 +93,10 @@ class FileScreens {
   // The full name of a file of this kind; a name that reaches past the data
   // directory fails as a bad file name, so call it inside the open step.
   std::string FullName(const std::string& name) const;
+  // The same for a file about to be written, where the names the disk
+  // checks keep for themselves fail as bad names too: a save never lands
+  // in a probe file, which the next probe would find in its way.
+  std::string FullNameToWrite(const std::string& name) const;
   std::string FileName(const std::string& name) const { return name + std::string(kind_.extension); }
 
  private:

@@ -1,7 +1,8 @@
 // A header file through KVHEAD's reader, from any bytes: it stops only with
-// a failure code, every value it takes fits its field and holds none of the
-// characters the file cannot carry, and a whole header is written back to
-// the bytes that read as the same header.
+// a failure code, every value it takes fits its field, holds none of the
+// characters the file cannot carry and begins as an editor lets it begin,
+// and a whole header is written back to the bytes that read as the same
+// header.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -21,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                         : ReplyWidths()[static_cast<std::size_t>(i - kHeaderFields)];
     KV_FUZZ_CHECK(v.size() <= static_cast<std::size_t>(width));
     for (const char ch : v) KV_FUZZ_CHECK(static_cast<unsigned char>(ch) >= 32 && ch != '"' && ch != ',');
+    KV_FUZZ_CHECK(v.empty() || v.front() != '.');
   }
   if (c.valuesRead != kAllFields) return 0;
   const std::span<const std::string> all(c.values);

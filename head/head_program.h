@@ -8,6 +8,7 @@
 #include "common/common_state.h"
 #include "forms/field_editor.h"
 #include "forms/file_screens.h"
+#include "forms/changed_on_disk.h"
 #include "recovery/recovery.h"
 #include "recovery/recovery_tables.h"
 #include "head/line_layout.h"
@@ -67,6 +68,8 @@ class HeadProgram {
   FieldEditor editor_;
   // Before the recovery, whose handlers name and close these files.
   EditorFiles open_;
+  // The header file loaded or saved last.
+  KnownFile known_;
   Recovery recovery_;
   const Handler loadHandler_;
   const Handler saveHandler_;

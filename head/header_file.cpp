@@ -59,6 +59,8 @@ std::string Cleaned(std::string_view field, int width) {
     if (out.size() == limit) break;
     const auto byte = static_cast<unsigned char>(c);
     if (byte < 32 || c == '"' || c == ',') continue;
+    // The editors refuse a period as the first character.
+    if (c == '.' && out.empty()) continue;
     out += c;
   }
   while (!out.empty() && out.back() == ' ') out.pop_back();

@@ -29,7 +29,8 @@ std::span<const int> ReplyWidths();
 // A field as the common state may hold it: what an editor could have typed
 // into a field `width` wide. Control characters, double quotes and commas
 // are dropped (the file has no quoting, so a comma could never come back
-// as the same field), the text is cut to the width, trailing blanks go.
+// as the same field), and so are periods in front, which no editor takes
+// as the first character; the text is cut to the width, trailing blanks go.
 // Leading blanks and everything else stay, so a value typed in KVHEAD
 // comes back from its file exactly.
 std::string Cleaned(std::string_view field, int width);

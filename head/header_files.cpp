@@ -47,7 +47,7 @@ void HeadProgram::WriteHeaderFile(const std::string& name) {
   std::array<std::string, kReplyLines> reply;
   for (int n = 1; n <= kReplyLines; ++n) reply[static_cast<std::size_t>(n - 1)] = state_.ReplyAddress(n);
 
-  recovery_.Step(kOpenWriteStep, [&] { open_.out = m_.disk.OpenWrite(files_.FullName(name)); });
+  recovery_.Step(kOpenWriteStep, [&] { open_.out = m_.disk.OpenWrite(files_.FullNameToWrite(name)); });
   recovery_.Step(kWriteCountStep, [&] { open_.out->Write(CountLine()); });
   recovery_.Step(kWriteHeaderStep, [&] { open_.out->Write(FieldsLine(header, HeaderWidths())); });
   recovery_.Step(kWriteReplyStep, [&] { open_.out->Write(FieldsLine(reply, ReplyWidths())); });
@@ -70,6 +70,7 @@ HeadProgram::Place HeadProgram::Load() {
   files_.ShowLoading();
   ReadHeaderFile(name);
   con_.Color(14, 0);
+  known_.Remember(files_.FullName(name), open_.in->Identity());
   open_.in.reset();
   state_.ReturnAddressFlag() = "NO";
   state_.PermitStampFlag() = "NO";
@@ -91,7 +92,17 @@ HeadProgram::Place HeadProgram::Save() {
 
   std::string name;
   if (const auto elsewhere = PlaceInsteadOfName(files_.AskName(name), Place::kSave, Place::kMenu)) return *elsewhere;
+  // Asked under the save handler, as the open that follows would be.
+  std::string fullName;
+  ChangedAnswer answer = ChangedAnswer::kReplace;
+  recovery_.Step(kOpenWriteStep, [&] {
+    fullName = files_.FullName(name);
+    answer = known_.BeforeSave(con_, m_.disk, fullName);
+  });
+  if (answer == ChangedAnswer::kElsewhere) return Place::kSave;
+  if (answer == ChangedAnswer::kNotNow) return Place::kMenu;
   files_.ShowSaving();
   WriteHeaderFile(name);
+  known_.RememberWritten(m_.disk, fullName);
   return Place::kMenu;
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "interop/input_text.h"
 #include "interop/kvlist_errors.h"
 
 namespace {
@@ -50,7 +51,14 @@ std::string Plain(std::string_view name) {
   return out;
 }
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+}  // namespace
+
+std::string PlainColumnName(std::string_view name) { return Plain(name); }
+
+namespace {
+
+// Column names come from the file: shown with their control bytes written out.
+std::string Quoted(std::string_view s) { return "\"" + Printable(s) + "\""; }
 
 }  // namespace
 
@@ -138,4 +146,21 @@ ColumnMap MatchColumns(const std::vector<std::string>& header, const std::vector
   }
   if (!missing.empty()) map.notes.push_back("no column for " + missing + ": left empty");
   return map;
+}
+
+// --allow-empty FIELD: one of the address fields, or several with commas.
+std::vector<int> ParseAllowEmpty(std::string_view text) {
+  std::vector<int> fields;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t end = std::min(text.find(',', start), text.size());
+    const std::string_view name = text.substr(start, end - start);
+    const auto field = FieldForName(name);
+    if (!field || (*field != 2 && *field != 4 && *field != 5 && *field != 6)) {
+      throw UsageError("--allow-empty takes Address, City, State or ZIP Code; got \"" + std::string(name) + "\"");
+    }
+    fields.push_back(*field);
+    start = end + 1;
+  }
+  return fields;
 }

@@ -14,6 +14,10 @@
 // file: "Last Name", "Address", ..., "Company".
 std::string_view FieldLabel(int position);
 
+// A column name in the form names are compared in: ASCII letters lower
+// case, blanks and punctuation dropped ("ZIP code" is "zipcode").
+std::string PlainColumnName(std::string_view name);
+
 // The field a column name stands for, in any of its usual spellings
 // ("Surname", "ZIP", "Postal Code", "lastName"); case, blanks and
 // punctuation do not count.
@@ -27,6 +31,10 @@ struct MapChoice {
 };
 // Fails with UsageError.
 MapChoice ParseMapChoice(std::string_view text);
+
+// --allow-empty FIELD: Address, City, State or ZIP Code in any spelling,
+// or several of them with commas. Fails with UsageError.
+std::vector<int> ParseAllowEmpty(std::string_view text);
 
 struct ColumnMap {
   static constexpr int kNone = -1;

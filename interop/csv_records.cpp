@@ -2,25 +2,98 @@
 // empty cells at the end; the missing cells are empty fields.
 #include "interop/csv_records.h"
 
+#include <algorithm>
+#include <optional>
+
+#include "interop/contact_layouts.h"
 #include "interop/csv.h"
 #include "interop/kvlist_errors.h"
 
-SourceFile CsvRecords(std::string_view text, std::string_view shownName, const std::vector<MapChoice>& choices) {
+namespace {
+
+bool Contains(const std::vector<int>& fields, int field) {
+  return std::find(fields.begin(), fields.end(), field) != fields.end();
+}
+
+bool Mapped(const CsvChoices& choices, int field) {
+  return std::any_of(choices.maps.begin(), choices.maps.end(), [&](const MapChoice& m) { return m.field == field; });
+}
+
+// A list without addresses cannot be mailed: a file whose address columns
+// are not found is refused rather than imported with the names alone.
+void RequireAddressColumns(const std::vector<int>& missing, std::string_view shownName, const CsvChoices& choices) {
+  std::string fields;
+  for (int f : missing) {
+    if (Mapped(choices, f) || Contains(choices.allowEmpty, f)) continue;
+    if (!fields.empty()) fields += ", ";
+    fields += FieldLabel(f);
+  }
+  if (fields.empty()) return;
+  throw RefusedInput(std::string(shownName) + ": no column for " + fields +
+                     ": these fields of the list would stay empty; name the columns with --map FIELD=COLUMN, or "
+                     "give --allow-empty FIELD for each field that may stay empty");
+}
+
+bool LayoutHas(const ContactLayout& layout, int field) {
+  return std::any_of(layout.addresses.begin(), layout.addresses.end(), [&](const AddressColumns& a) {
+    if (a.formatted >= 0) return true;
+    switch (field) {
+      case 2: return !a.street.empty();
+      case 4: return a.city >= 0;
+      case 5: return a.state >= 0;
+      default: return a.zip >= 0;
+    }
+  });
+}
+
+// --map stands over the exporter's rules for the fields it names.
+ColumnMap MappedOnly(const std::vector<std::string>& header, const std::vector<MapChoice>& maps) {
+  ColumnMap map;
+  map.column.fill(ColumnMap::kNone);
+  for (const auto& choice : maps) {
+    if (choice.column.empty()) continue;
+    const ColumnMap one = MatchColumns(header, {choice});
+    map.column[static_cast<std::size_t>(choice.field - 1)] = one.column[static_cast<std::size_t>(choice.field - 1)];
+  }
+  return map;
+}
+
+}  // namespace
+
+SourceFile CsvRecords(std::string_view text, std::string_view shownName, const CsvChoices& choices) {
   const std::vector<CsvRow> rows = ReadCsv(text, shownName);
   if (rows.empty()) throw RefusedInput(std::string(shownName) + ": the file is empty; its first line must name the columns");
-  const ColumnMap map = MatchColumns(rows.front().fields, choices);
+  const std::vector<std::string>& header = rows.front().fields;
+  const std::optional<ContactLayout> layout = RecognizeLayout(header);
 
   SourceFile file;
-  file.notes = map.notes;
-  const std::size_t width = rows.front().fields.size();
+  ColumnMap map;
+  std::vector<int> missing;
+  if (layout) {
+    map = MappedOnly(header, choices.maps);
+    for (int f : kAddressFields)
+      if (!LayoutHas(*layout, f)) missing.push_back(f);
+    file.notes.push_back(std::string(shownName) + " is read as " + layout->name);
+  } else {
+    map = MatchColumns(header, choices.maps);
+    file.notes = map.notes;
+    for (int f : kAddressFields)
+      if (map.column[static_cast<std::size_t>(f - 1)] == ColumnMap::kNone) missing.push_back(f);
+  }
+  RequireAddressColumns(missing, shownName, choices);
+
+  const std::size_t width = header.size();
   for (std::size_t r = 1; r < rows.size(); ++r) {
     const CsvRow& row = rows[r];
     SourceRecord record;
     record.origin = "line " + std::to_string(row.line);
+    if (layout) ReadContact(*layout, row.fields, record);
     for (std::size_t f = 0; f < map.column.size(); ++f) {
       const int col = map.column[f];
       if (col != ColumnMap::kNone && static_cast<std::size_t>(col) < row.fields.size()) {
         record.fields[f] = row.fields[static_cast<std::size_t>(col)];
+      } else if (layout && Mapped(choices, static_cast<int>(f + 1))) {
+        record.fields[f].clear();
       }
     }
     if (row.fields.size() != width) {

@@ -8,6 +8,14 @@
 #include "interop/column_map.h"
 #include "interop/source_record.h"
 
-// Fails with RefusedInput for an empty file, a malformed one, or a header
-// that feeds no field.
-SourceFile CsvRecords(std::string_view text, std::string_view shownName, const std::vector<MapChoice>& choices);
+struct CsvChoices {
+  std::vector<MapChoice> maps;
+  std::vector<int> allowEmpty;  // address fields (2, 4, 5, 6) that may have no column
+};
+
+// The exports of the common address books are read by their own columns;
+// any other file by its column names and --map. Fails with RefusedInput
+// for an empty file, a malformed one, a header that feeds no field, or one
+// with no column for part of the address unless --map or --allow-empty
+// says so.
+SourceFile CsvRecords(std::string_view text, std::string_view shownName, const CsvChoices& choices);

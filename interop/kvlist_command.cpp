@@ -4,10 +4,13 @@
 #include "interop/kvlist_command.h"
 
 #include <iostream>
+#include <optional>
 
 #include "interop/kvlist_errors.h"
+#include "interop/list_check.h"
 #include "interop/list_export.h"
 #include "interop/list_import.h"
+#include "interop/list_sort.h"
 
 namespace {
 
@@ -16,25 +19,42 @@ constexpr int kRefused = 1;
 constexpr int kUsage = 2;
 
 constexpr const char* kUsageText =
-    "usage: kvlist export LIST OUT.csv [--all] [--force]\n"
-    "       kvlist import IN.csv|IN.vcf LIST [--split] [--force] [--map FIELD=COLUMN]...\n"
+    "usage: kvlist export LIST OUT.csv|OUT.vcf [--all] [--bom] [--force]\n"
+    "       kvlist import IN.csv|IN.vcf LIST [--split] [--force]\n"
+    "                     [--map FIELD=COLUMN]... [--allow-empty FIELD]...\n"
+    "       kvlist check LIST [--json]\n"
+    "       kvlist sort LIST OUT [--by zip|last|city|class] [--force]\n"
     "       kvlist --help\n";
 
 constexpr const char* kHelpText =
-    "kvlist: mailing lists of the postcard suite to and from CSV and vCard files.\n"
+    "kvlist: mailing lists of the postcard suite to and from CSV and vCard files,\n"
+    "checked and sorted before a mailing.\n"
     "\n"
     "  kvlist export LIST OUT.csv\n"
     "      Writes the list to OUT.csv in UTF-8 (RFC 4180), the first line naming\n"
     "      the fields: Last Name, Address, First Name, City, State, ZIP Code,\n"
     "      Phone, Class Code, Title, Company. Deleted (empty) records are left out.\n"
+    "  kvlist export LIST OUT.vcf\n"
+    "      Writes one vCard 4.0 card a record (N, FN, ORG, ADR, TEL, CATEGORIES),\n"
+    "      for phones and address books; the format follows the extension.\n"
     "  kvlist import IN.csv LIST\n"
     "  kvlist import IN.vcf LIST\n"
     "      Makes the list LIST from a CSV file whose first line names the columns,\n"
-    "      or from vCard 3.0 or 4.0 cards (N, ORG, TITLE, ADR, TEL, CATEGORIES).\n"
-    "      Text becomes PC characters (letters the PC lacks are transliterated,\n"
-    "      others become ?); double quotes, commas and line breaks are replaced;\n"
-    "      fields longer than the entry form takes are cut. Every change is\n"
-    "      listed, record by record, on standard error.\n"
+    "      or from vCard 2.1, 3.0 or 4.0 cards. Exports of Google Contacts, Outlook\n"
+    "      and Thunderbird are told by their first line and need no --map. A file\n"
+    "      whose address columns are not found is refused. Text becomes PC\n"
+    "      characters (a word with letters the PC lacks is spelled in Latin\n"
+    "      letters, other signs become ?); double quotes, commas and line breaks\n"
+    "      are replaced; fields longer than the entry form takes are cut. Every\n"
+    "      change is listed, record by record, on standard error, and so is every\n"
+    "      contact without an address.\n"
+    "  kvlist check LIST\n"
+    "      One line per finding: likely duplicates, ZIP codes that are not 5 or\n"
+    "      5+4 digits or not of the record's state, no street, city or ZIP code.\n"
+    "      Exit status 0 when nothing is found, 1 otherwise.\n"
+    "  kvlist sort LIST OUT\n"
+    "      Writes a sorted copy of LIST to the list OUT, deleted records left out;\n"
+    "      LIST stays as it is.\n"
     "\n"
     "LIST is a data file the programs can open: a DOS name (up to 8 characters,\n"
     "optionally a dot and 3 more) in any folder, for example\n"
@@ -43,7 +63,9 @@ constexpr const char* kHelpText =
     "Options:\n"
     "  --all         export: write deleted records too (export and import then\n"
     "                give back the list byte for byte)\n"
-    "  --force       replace LIST or OUT.csv if it exists\n"
+    "  --bom         export: begin the CSV file with a UTF-8 byte order mark, so\n"
+    "                that spreadsheets show accented letters\n"
+    "  --force       replace LIST or OUT if it exists\n"
     "  --split       import: more than 500 records go to LIST1, LIST2, ... of at\n"
     "                most 500 each (a list holds 500)\n"
     "  --map FIELD=COLUMN\n"
@@ -51,10 +73,16 @@ constexpr const char* kHelpText =
     "                --map \"zip=Post Code\"; --map phone= leaves Phone empty.\n"
     "                Columns are found by name otherwise: \"Last Name\", \"Surname\",\n"
     "                \"ZIP\", \"Postal Code\", \"Organization\" and the like.\n"
+    "  --allow-empty FIELD\n"
+    "                import: let Address, City, State or ZIP Code stay empty when\n"
+    "                the file has no column for it\n"
+    "  --json        check: the findings as one JSON object, for scripts\n"
+    "  --by KEY      sort: zip (the five digits, then the four; the default),\n"
+    "                last (last name, first name), city, or class (class code)\n"
     "  -h, --help    this text\n"
     "\n"
-    "Exit status: 0 done, 1 the input or a file was refused (nothing written),\n"
-    "2 wrong usage.\n";
+    "Exit status: 0 done, 1 the input or a file was refused (nothing written) or\n"
+    "check found something, 2 wrong usage.\n";
 
 struct Command {
   std::vector<std::string> words;
@@ -62,7 +90,11 @@ struct Command {
   bool force = false;
   bool split = false;
   bool help = false;
+  bool bom = false;
+  bool json = false;
+  std::optional<SortKey> by;
   std::vector<MapChoice> maps;
+  std::vector<int> allowEmpty;
 };
 
 Command Parse(const std::vector<std::string>& args) {
@@ -82,11 +114,21 @@ Command Parse(const std::vector<std::string>& args) {
       c.force = true;
     } else if (a == "--split") {
       c.split = true;
+    } else if (a == "--bom") {
+      c.bom = true;
+    } else if (a == "--json") {
+      c.json = true;
+    } else if (a == "--by" || a.rfind("--by=", 0) == 0) {
+      if (a == "--by" && i + 1 >= args.size()) throw UsageError("--by needs zip, last, city or class");
+      c.by = ParseSortKey(a == "--by" ? args[++i] : a.substr(5));
     } else if (a == "--map") {
       if (i + 1 >= args.size()) throw UsageError("--map needs FIELD=COLUMN");
       c.maps.push_back(ParseMapChoice(args[++i]));
     } else if (a.rfind("--map=", 0) == 0) {
       c.maps.push_back(ParseMapChoice(a.substr(6)));
+    } else if (a == "--allow-empty" || a.rfind("--allow-empty=", 0) == 0) {
+      if (a == "--allow-empty" && i + 1 >= args.size()) throw UsageError("--allow-empty needs FIELD");
+      for (int f : ParseAllowEmpty(a == "--allow-empty" ? args[++i] : a.substr(14))) c.allowEmpty.push_back(f);
     } else {
       throw UsageError("unknown option " + a);
     }
@@ -99,17 +141,38 @@ void Check(bool allowed, const char* option, const char* command) {
 }
 
 int Run(const Command& c, std::istream& in, std::ostream& out, std::ostream& err) {
-  if (c.words.empty()) throw UsageError("export or import is missing");
+  if (c.words.empty()) throw UsageError("export, import, check or sort is missing");
   const std::string& verb = c.words[0];
-  if (verb != "export" && verb != "import") throw UsageError("unknown command " + verb);
+  if (verb != "export" && verb != "import" && verb != "check" && verb != "sort") {
+    throw UsageError("unknown command " + verb);
+  }
+  if (verb != "check") Check(!c.json, "--json", verb.c_str());
+  if (verb != "sort") Check(!c.by, "--by", verb.c_str());
+  if (verb == "check" || verb == "sort") {
+    Check(!c.all, "--all", verb.c_str());
+    Check(!c.split, "--split", verb.c_str());
+    Check(!c.bom, "--bom", verb.c_str());
+    Check(c.maps.empty() && c.allowEmpty.empty(), c.maps.empty() ? "--allow-empty" : "--map", verb.c_str());
+  }
+  if (verb == "check") {
+    Check(!c.force, "--force", "check");
+    if (c.words.size() != 2) throw UsageError("check takes one list");
+    return CheckList(c.words[1], c.json, out, err) ? kRefused : kDone;
+  }
   if (c.words.size() != 3) throw UsageError(verb + " takes two file names");
+  if (verb == "sort") {
+    SortList(c.words[1], c.words[2], c.by.value_or(SortKey::kZip), c.force, err);
+    return kDone;
+  }
   if (verb == "export") {
     Check(!c.split, "--split", "export");
     Check(c.maps.empty(), "--map", "export");
-    ExportList(c.words[1], c.words[2], {c.all, c.force}, out, err);
+    Check(c.allowEmpty.empty(), "--allow-empty", "export");
+    ExportList(c.words[1], c.words[2], {c.all, c.force, c.bom}, out, err);
   } else {
     Check(!c.all, "--all", "import");
-    ImportList(c.words[1], c.words[2], {c.split, c.force, c.maps}, in, err);
+    Check(!c.bom, "--bom", "import");
+    ImportList(c.words[1], c.words[2], {c.split, c.force, c.maps, c.allowEmpty}, in, err);
   }
   return kDone;
 }

@@ -13,6 +13,7 @@ struct ImportOptions {
   bool split = false;  // more than 500 records go to LIST1, LIST2, ...
   bool force = false;  // existing lists are replaced
   std::vector<MapChoice> maps;
+  std::vector<int> allowEmpty;  // address fields a CSV file may leave without a column
 };
 
 // `input` "-" reads `in`. Changes and notes go to `err`. Fails with

@@ -30,3 +30,16 @@ std::string ChangeListing(const ImportedRecord& imported, const std::string& lis
   for (const auto& n : imported.notes) text += "  " + n + "\n";
   return text;
 }
+
+bool HasNoAddress(const AddressRecord& r) {
+  return !r.IsEmpty() && r.address.empty() && r.city.empty() && r.state.empty() && r.zipCode.empty();
+}
+
+std::string NoAddressLine(const ImportedRecord& imported, const std::string& listName, int recordNumber) {
+  const AddressRecord& r = imported.record;
+  std::string who = r.firstName;
+  if (!r.lastName.empty()) who += (who.empty() ? "" : " ") + r.lastName;
+  if (who.empty()) who = r.company;
+  return "kvlist: " + listName + " record " + std::to_string(recordNumber) + " (" + imported.origin +
+         ") has no address: " + Cp437ToUtf8(who) + "\n";
+}

@@ -30,3 +30,10 @@ ImportedRecord ConvertRecord(const SourceRecord& source);
 //   LIST1 record 3 (line 4):
 //     Last Name: "Łódź" -> "Lodz" (transliterated)
 std::string ChangeListing(const ImportedRecord& imported, const std::string& listName, int recordNumber);
+
+// A record that is not deleted but has no street, city, state or ZIP code:
+// a contact a card cannot be sent to.
+bool HasNoAddress(const AddressRecord& record);
+
+// "kvlist: LIST1 record 7 (line 8) has no address: Jane Doe\n"
+std::string NoAddressLine(const ImportedRecord& imported, const std::string& listName, int recordNumber);

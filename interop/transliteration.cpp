@@ -1,30 +1,114 @@
 // A character the PC set holds is taken as it is, so that text exported
-// from a data file comes back byte for byte; the tables fill the gaps.
+// from a data file comes back byte for byte. A word holding a letter the
+// set lacks is spelled whole in plain Latin letters ("Dvořák" is "Dvorak",
+// not half accented); the spelling comes from ICU's transforms, with the
+// national systems for Greek (UNGEGN) and Cyrillic (BGN) ahead of the
+// general one, as people of those languages write their names in Latin.
 #include "interop/transliteration.h"
 
-#include <algorithm>
-#include <optional>
+#include <unicode/normalizer2.h>
+#include <unicode/translit.h>
+#include <unicode/uchar.h>
+#include <unicode/uscript.h>
 
-#include "interop/transliteration_table.h"
+#include <memory>
+#include <optional>
+#include <unordered_map>
+
 #include "platform/screen/cp437.h"
-#include "platform/disk/dos_path.h"
 
 namespace {
 
 constexpr char kControl = '\n';
 
-bool IsGreek(char32_t cp) { return cp >= 0x0370 && cp <= 0x03FF; }
-bool IsCyrillic(char32_t cp) { return cp >= 0x0400 && cp <= 0x04FF; }
-bool IsCombiningMark(char32_t cp) { return cp >= 0x0300 && cp <= 0x036F; }
+// The soft and hard signs are left out, as passports do ("Igor").
+constexpr const char* kRules =
+    ":: NFC;"
+    ":: Greek-Latin/UNGEGN;"
+    ":: Russian-Latin/BGN;"
+    "[\\u02B9\\u02BA] > ;"
+    ":: Any-Latin;"
+    ":: Latin-ASCII;"
+    ":: NFC;";
+
+icu::Transliterator& Speller() {
+  static const std::unique_ptr<icu::Transliterator> speller = [] {
+    UParseError where{};
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Transliterator> t(icu::Transliterator::createFromRules(
+        "kv-pc-spelling", icu::UnicodeString::fromUTF8(kRules), UTRANS_FORWARD, where, status));
+    if (U_FAILURE(status) || !t) throw std::runtime_error(std::string("ICU transforms missing: ") + u_errorName(status));
+    return t;
+  }();
+  return *speller;
+}
+
+std::u32string SpelledByIcu(std::u32string_view text) {
+  icu::UnicodeString s = icu::UnicodeString::fromUTF32(reinterpret_cast<const UChar32*>(text.data()),
+                                                       static_cast<int32_t>(text.size()));
+  Speller().transliterate(s);
+  std::u32string out(static_cast<std::size_t>(s.countChar32()), U'\0');
+  UErrorCode status = U_ZERO_ERROR;
+  s.toUTF32(reinterpret_cast<UChar32*>(out.data()), static_cast<int32_t>(out.size()), status);
+  return out;
+}
+
+// Names repeat through a list (the same first names, one family's
+// members), and a transform is slow beside a lookup.
+std::u32string Spelled(std::u32string_view text) {
+  static std::unordered_map<std::u32string, std::u32string> known;
+  if (const auto it = known.find(std::u32string(text)); it != known.end()) return it->second;
+  if (known.size() > 50000) known.clear();
+  return known.emplace(std::u32string(text), SpelledByIcu(text)).first->second;
+}
+
+// A Latin letter whose marks are all the PC set lacks is its base letter;
+// this is what the transforms would give too, but without the time it takes
+// to set them up, which a list of French or Czech names then never pays.
+std::optional<std::u32string> WithoutMarks(char32_t cp) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
+  if (U_FAILURE(status)) return std::nullopt;
+  icu::UnicodeString parts;
+  if (!nfd->getDecomposition(static_cast<UChar32>(cp), parts)) return std::nullopt;
+  std::u32string out;
+  for (int32_t i = 0; i < parts.length(); i = parts.moveIndex32(i, 1)) {
+    const UChar32 c = parts.char32At(i);
+    if ((U_GET_GC_MASK(c) & U_GC_MN_MASK) != 0) continue;
+    if (!UnicodeToCp437(static_cast<char32_t>(c))) return std::nullopt;
+    out += static_cast<char32_t>(c);
+  }
+  if (out.empty()) return std::nullopt;
+  return out;
+}
+
+// Accents sent as separate marks join their letter first, so that "e" and
+// a combining acute are the PC's "é".
+std::u32string Composed(std::u32string_view text) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+  icu::UnicodeString s = icu::UnicodeString::fromUTF32(reinterpret_cast<const UChar32*>(text.data()),
+                                                       static_cast<int32_t>(text.size()));
+  if (U_FAILURE(status) || nfc->isNormalized(s, status)) return std::u32string(text);
+  status = U_ZERO_ERROR;
+  s = nfc->normalize(s, status);
+  std::u32string out(static_cast<std::size_t>(s.countChar32()), U'\0');
+  s.toUTF32(reinterpret_cast<UChar32*>(out.data()), static_cast<int32_t>(out.size()), status);
+  return out;
+}
+
 bool IsControl(char32_t cp) {
   return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029;
 }
-
-std::optional<std::string_view> Lookup(std::span<const Spelling> table, char32_t cp) {
-  const auto it = std::lower_bound(table.begin(), table.end(), cp,
-                                   [](const Spelling& s, char32_t c) { return s.cp < c; });
-  if (it == table.end() || it->cp != cp) return std::nullopt;
-  return std::string_view(it->text);
+bool IsInvisible(char32_t cp) { return u_charType(static_cast<UChar32>(cp)) == U_FORMAT_CHAR; }
+bool IsWordPart(char32_t cp) {
+  const auto c = static_cast<UChar32>(cp);
+  return u_hasBinaryProperty(c, UCHAR_ALPHABETIC) || (U_GET_GC_MASK(c) & U_GC_M_MASK) != 0;
+}
+bool IsLatin(char32_t cp) {
+  UErrorCode status = U_ZERO_ERROR;
+  const UScriptCode script = uscript_getScript(static_cast<UChar32>(cp), &status);
+  return script == USCRIPT_LATIN || script == USCRIPT_COMMON || script == USCRIPT_INHERITED;
 }
 
 // The byte of a printable PC glyph; the glyphs on codes below 32 are never
@@ -35,97 +119,118 @@ std::optional<char> PcByte(char32_t cp) {
   return static_cast<char>(*byte);
 }
 
-std::optional<std::string_view> Spell(char32_t cp) {
-  if (IsGreek(cp)) return Lookup(GreekSpellings(), cp);
-  if (IsCyrillic(cp)) return Lookup(CyrillicSpellings(), cp);
-  if (auto s = Lookup(LatinSpellings(), cp)) return s;
-  return Lookup(SignSpellings(), cp);
+bool IsUpper(char32_t cp) { return u_isupper(static_cast<UChar32>(cp)); }
+bool IsLower(char32_t cp) { return u_islower(static_cast<UChar32>(cp)); }
+
+// "Þórsson" is "Thorsson" but "ÞÓR" is "THOR": a capital spelled with two
+// letters keeps the second one capital only in a word written in capitals.
+bool InCapitals(std::u32string_view word, std::size_t i) {
+  if (i + 1 < word.size() && IsUpper(word[i + 1])) return true;
+  if (i + 1 < word.size() && IsLower(word[i + 1])) return false;
+  return i > 0 && IsUpper(word[i - 1]);
 }
 
-// Accents sent as separate marks join their letter where the PC set has
-// the accented letter; other marks are left out later.
-std::u32string Compose(std::u32string_view text) {
-  std::u32string out;
-  for (char32_t cp : text) {
-    if (IsCombiningMark(cp) && !out.empty()) {
-      const auto table = Compositions();
-      const auto it = std::find_if(table.begin(), table.end(),
-                                   [&](const Composition& c) { return c.base == out.back() && c.mark == cp; });
-      if (it != table.end()) {
-        out.back() = it->composed;
-        continue;
+void TitleCase(std::u32string& s) {
+  for (std::size_t k = 1; k < s.size(); ++k) s[k] = static_cast<char32_t>(u_tolower(static_cast<UChar32>(s[k])));
+}
+
+class Builder {
+ public:
+  explicit Builder(PcText& out) : out_(out) {}
+
+  // Spelling of a word or a sign the PC set lacks, as PC bytes.
+  void Spell(std::u32string_view source) {
+    std::u32string s = Spelled(source);
+    if (s != source) out_.transliterated = true;
+    // An initial alone ("Щ.") is a name's capital, not a word in capitals.
+    if (source.size() == 1 && IsUpper(source[0])) TitleCase(s);
+    Add(s);
+  }
+
+  // Latin letters are spelled one by one (their spellings need no context),
+  // which lets a two-letter spelling follow the case of its word.
+  void SpellLatin(std::u32string_view word) {
+    out_.transliterated = true;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+      std::u32string s;
+      if (word[i] < 0x80) s = word.substr(i, 1);
+      else if (const auto base = WithoutMarks(word[i])) s = *base;
+      else s = Spelled(word.substr(i, 1));
+      if (IsUpper(word[i]) && !InCapitals(word, i)) TitleCase(s);
+      Add(s);
+    }
+  }
+
+  void Keep(std::u32string_view text) {
+    for (char32_t cp : text) out_.bytes += *PcByte(cp);
+  }
+
+ private:
+  void Add(std::u32string_view spelled) {
+    for (char32_t cp : spelled) {
+      if (IsControl(cp)) {
+        out_.bytes += kControl;
+      } else if (const auto b = PcByte(cp)) {
+        out_.bytes += *b;
+      } else {
+        out_.bytes += '?';
+        out_.unknown = true;
       }
     }
-    out += cp;
   }
-  return out;
+
+  PcText& out_;
+};
+
+bool AllPc(std::u32string_view text) {
+  for (char32_t cp : text)
+    if (!PcByte(cp)) return false;
+  return true;
 }
 
-bool IsUpperLetter(char32_t cp) {
-  if (cp >= 'A' && cp <= 'Z') return true;
-  if (IsCyrillic(cp)) return cp <= 0x042F || (cp >= 0x0460 && cp % 2 == 0);
-  if (IsGreek(cp)) return cp >= 0x0386 && cp <= 0x03AB;
-  return cp >= 0xC0 && cp <= 0xDE && cp != 0xD7;
-}
-
-bool IsLowerLetter(char32_t cp) {
-  if (cp >= 'a' && cp <= 'z') return true;
-  if (IsCyrillic(cp)) return (cp >= 0x0430 && cp <= 0x045F) || (cp >= 0x0461 && cp % 2 == 1);
-  if (IsGreek(cp)) return cp >= 0x03AC && cp <= 0x03CE;
-  return cp >= 0xDF && cp <= 0xFF && cp != 0xF7;
-}
-
-// "Zh" for a capital in a word written in capitals is "ZH": the next letter
-// is a capital, or the word ends here after one.
-bool InCapitals(std::u32string_view text, std::size_t i) {
-  const bool hasNext = i + 1 < text.size();
-  if (hasNext && IsUpperLetter(text[i + 1])) return true;
-  if (hasNext && IsLowerLetter(text[i + 1])) return false;
-  return i > 0 && IsUpperLetter(text[i - 1]);
-}
-
-// A run of Greek letters keeps the few the PC set has (mathematicians'
-// alpha, pi, sigma) only when it holds nothing else: a Greek word is
-// spelled out whole rather than half in Greek glyphs.
-bool SpellGreekRun(std::u32string_view text, std::size_t start) {
-  for (std::size_t i = start; i < text.size() && IsGreek(text[i]); ++i)
-    if (!PcByte(text[i])) return true;
-  return false;
+bool AllLatin(std::u32string_view text) {
+  for (char32_t cp : text)
+    if (!IsLatin(cp)) return false;
+  return true;
 }
 
 }  // namespace
 
 PcText Transliterate(std::u32string_view input) {
-  const std::u32string text = Compose(input);
   PcText out;
-  bool spellGreek = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  if (AllPc(input)) {
+    Builder(out).Keep(input);
+    return out;
+  }
+  const std::u32string text = Composed(input);
+  Builder build(out);
+  std::size_t i = 0;
+  while (i < text.size()) {
     const char32_t cp = text[i];
-    if (IsGreek(cp) && (i == 0 || !IsGreek(text[i - 1]))) spellGreek = SpellGreekRun(text, i);
     if (IsControl(cp)) {
       out.bytes += kControl;
-      continue;
-    }
-    if (!(IsGreek(cp) && spellGreek)) {
-      if (const auto byte = PcByte(cp)) {
-        out.bytes += *byte;
-        continue;
-      }
-    }
-    if (IsCombiningMark(cp)) {
-      out.transliterated = true;
-      continue;
-    }
-    const auto spelling = Spell(cp);
-    if (!spelling) {
-      out.bytes += '?';
-      out.unknown = true;
-    } else if (spelling->empty() && !IsCyrillic(cp)) {
+      ++i;
+    } else if (IsInvisible(cp)) {
       out.removed = true;
+      ++i;
+    } else if (IsWordPart(cp)) {
+      std::size_t end = i;
+      while (end < text.size() && IsWordPart(text[end])) ++end;
+      const std::u32string_view word = std::u32string_view(text).substr(i, end - i);
+      if (AllPc(word)) {
+        build.Keep(word);
+      } else if (AllLatin(word)) {
+        build.SpellLatin(word);
+      } else {
+        build.Spell(word);
+      }
+      i = end;
+    } else if (PcByte(cp)) {
+      out.bytes += *PcByte(cp);
+      ++i;
     } else {
-      out.transliterated = true;
-      const bool capitals = spelling->size() > 1 && IsUpperLetter(cp) && InCapitals(text, i);
-      out.bytes += capitals ? UpperAscii(*spelling) : std::string(*spelling);
+      build.Spell(std::u32string_view(text).substr(i, 1));
+      ++i;
     }
   }
   return out;

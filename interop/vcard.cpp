@@ -6,92 +6,14 @@
 #include <algorithm>
 #include <optional>
 
+#include "interop/input_text.h"
 #include "interop/kvlist_errors.h"
+#include "interop/vcard_lines.h"
+#include "interop/vcard_values.h"
 #include "platform/screen/cp437.h"
 #include "platform/disk/dos_path.h"
 
 namespace {
-
-struct ContentLine {
-  int line = 0;
-  std::string text;
-};
-
-// Physical lines joined where a line starting with a blank or a tab
-// continues the one before (line folding).
-std::vector<ContentLine> Unfold(std::string_view text) {
-  std::vector<ContentLine> lines;
-  int number = 0;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t end = text.find_first_of("\r\n", pos);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string_view piece = text.substr(pos, end - pos);
-    ++number;
-    if (!piece.empty() && (piece[0] == ' ' || piece[0] == '\t') && !lines.empty()) {
-      lines.back().text.append(piece.substr(1));
-    } else {
-      lines.push_back({number, std::string(piece)});
-    }
-    pos = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
-  }
-  return lines;
-}
-
-struct Property {
-  int line = 0;
-  std::string name;                                         // upper case, group dropped
-  std::vector<std::pair<std::string, std::string>> params;  // name upper case, value as written
-  std::string value;
-};
-
-std::optional<Property> ParseProperty(const ContentLine& content) {
-  const std::string& s = content.text;
-  Property p;
-  p.line = content.line;
-  std::size_t i = 0;
-  while (i < s.size() && s[i] != ';' && s[i] != ':') ++i;
-  if (i >= s.size()) return std::nullopt;
-  std::string name = UpperAscii(s.substr(0, i));
-  if (const auto dot = name.rfind('.'); dot != std::string::npos) name.erase(0, dot + 1);
-  p.name = std::move(name);
-  while (s[i] == ';') {
-    const std::size_t start = ++i;
-    bool quoted = false;
-    while (i < s.size() && (quoted || (s[i] != ';' && s[i] != ':'))) {
-      if (s[i] == '"') quoted = !quoted;
-      ++i;
-    }
-    if (i >= s.size()) return std::nullopt;
-    const std::string param = s.substr(start, i - start);
-    const auto eq = param.find('=');
-    // vCard 2.1 writes bare types ("TEL;HOME;PREF:").
-    if (eq == std::string::npos) {
-      p.params.emplace_back("TYPE", param);
-    } else {
-      p.params.emplace_back(UpperAscii(param.substr(0, eq)), param.substr(eq + 1));
-    }
-  }
-  p.value = s.substr(i + 1);
-  return p;
-}
-
-// Components split at unescaped semicolons, escapes resolved.
-std::vector<std::string> Components(std::string_view value) {
-  std::vector<std::string> parts(1);
-  for (std::size_t i = 0; i < value.size(); ++i) {
-    const char c = value[i];
-    if (c == '\\' && i + 1 < value.size()) {
-      const char e = value[++i];
-      parts.back() += (e == 'n' || e == 'N') ? '\n' : e;
-    } else if (c == ';') {
-      parts.emplace_back();
-    } else {
-      parts.back() += c;
-    }
-  }
-  return parts;
-}
 
 std::string Component(const std::vector<std::string>& parts, std::size_t index) {
   return index < parts.size() ? parts[index] : std::string();
@@ -126,19 +48,13 @@ class Card {
  public:
   Card(int number, int line) : number_(number), line_(line) {}
 
-  // The reason to refuse the file when a property that feeds a field is
-  // encoded (quoted-printable or base64, as vCard 2.1 writes): the codes
-  // would end up in the list as text. Empty when the property is taken.
+  // The reason to refuse the file when a property that feeds a field
+  // cannot be read as text; empty when the property is taken.
   std::string Add(Property p) {
-    if (p.name == "VERSION") version_ = p.value;
     for (auto& [name, kept] : kept_) {
       if (p.name != name) continue;
-      for (const auto& [key, value] : p.params) {
-        if (key == "ENCODING" && UpperAscii(value) != "8BIT") return name + " is encoded as " + value;
-        if (key == "TYPE" && (UpperAscii(value) == "QUOTED-PRINTABLE" || UpperAscii(value) == "BASE64")) {
-          return name + " is encoded as " + value;
-        }
-      }
+      const std::string refused = Decode(p);
+      if (!refused.empty()) return refused;
       const bool ranked = name == "ADR" || name == "TEL";
       if (!kept || (ranked && Preference(p) < Preference(*kept))) kept = std::move(p);
       return "";
@@ -146,7 +62,6 @@ class Card {
     return "";
   }
 
-  const std::string& Version() const { return version_; }
   int Line() const { return line_; }
 
   SourceRecord Record() const {
@@ -178,9 +93,7 @@ class Card {
     f[3] = Component(adr, 3);
     f[4] = Component(adr, 4);
     f[5] = Component(adr, 5);
-    std::string tel = Whole("TEL");
-    if (UpperAscii(tel.substr(0, 4)) == "TEL:") tel.erase(0, 4);
-    f[6] = tel;
+    f[6] = PhoneFromTelUri(Whole("TEL"));
     f[7] = Whole("CATEGORIES");
     return r;
   }
@@ -188,7 +101,7 @@ class Card {
  private:
   std::vector<std::string> Parts(std::string_view name) const {
     for (const auto& [n, p] : kept_)
-      if (n == name && p) return Components(p->value);
+      if (n == name && p) return p->parts;
     return {};
   }
   // A value that is not structured: semicolons in it are text.
@@ -199,9 +112,35 @@ class Card {
     return out;
   }
 
+  // The components of the value as UTF-8 text: vCard 2.1 encodes values
+  // (quoted-printable, base64) in the character set it names.
+  static std::string Decode(Property& p) {
+    std::string encoding, charset;
+    for (const auto& [key, value] : p.params) {
+      if (key == "ENCODING") encoding = UpperAscii(value);
+      if (key == "CHARSET") charset = value;
+    }
+    p.parts = Components(p.value);
+    for (auto& part : p.parts) {
+      if (encoding == "QUOTED-PRINTABLE") {
+        part = DecodeQuotedPrintable(part);
+      } else if (encoding == "BASE64" || encoding == "B") {
+        auto bytes = DecodeBase64(part);
+        if (!bytes) return p.name + " is not base64 as its ENCODING says";
+        part = std::move(*bytes);
+      } else if (!encoding.empty() && encoding != "8BIT" && encoding != "7BIT") {
+        return p.name + " is encoded as " + Printable(encoding) + ", which kvlist cannot read";
+      }
+      auto text = ToUtf8(part, charset);
+      if (!text) return p.name + ": the text is not in the character set " + Printable(charset);
+      if (!DecodeUtf8(*text)) return "not UTF-8 text (export the cards as UTF-8 and try again)";
+      part = std::move(*text);
+    }
+    return "";
+  }
+
   int number_;
   int line_;
-  std::string version_;
   std::vector<std::pair<std::string, std::optional<Property>>> kept_ = {
       {"N", {}}, {"FN", {}}, {"ORG", {}}, {"TITLE", {}}, {"ADR", {}}, {"TEL", {}}, {"CATEGORIES", {}},
   };
@@ -216,9 +155,15 @@ bool IsCardLine(const Property& p, std::string_view what) {
 }  // namespace
 
 bool LooksLikeVcard(std::string_view text) {
-  for (const auto& line : Unfold(text)) {
-    if (line.text.find_first_not_of(" \t") == std::string::npos) continue;
-    const auto p = ParseProperty(line);
+  // Only the first lines matter; a large CSV file is not unfolded whole.
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view piece = text.substr(start, end - start);
+    start = end + 1;
+    if (piece.find_first_not_of(" \t") == std::string_view::npos) continue;
+    const auto p = ParseProperty({1, std::string(piece)});
     return p && IsCardLine(*p, "BEGIN");
   }
   return false;
@@ -234,10 +179,6 @@ SourceFile ReadVcards(std::string_view text, std::string_view shownName) {
   for (const auto& line : Unfold(text)) {
     const bool blank = line.text.find_first_not_of(" \t") == std::string::npos;
     if (blank) continue;
-    // Checked once the lines are joined: a fold may split a character.
-    if (!DecodeUtf8(line.text)) {
-      throw RefusedInput(where(line.line) + ": not UTF-8 text (export the cards as UTF-8 and try again)");
-    }
     const auto p = ParseProperty(line);
     if (!p) throw RefusedInput(where(line.line) + ": not a vCard line (NAME:VALUE)");
     if (IsCardLine(*p, "BEGIN")) {
@@ -247,10 +188,6 @@ SourceFile ReadVcards(std::string_view text, std::string_view shownName) {
     if (depth == 0) throw RefusedInput(where(line.line) + ": text outside a card (BEGIN:VCARD ... END:VCARD)");
     if (IsCardLine(*p, "END")) {
       if (--depth > 0) continue;
-      if (card->Version().rfind("2.", 0) == 0) {
-        throw RefusedInput(where(card->Line()) + ": a vCard " + card->Version() +
-                           " card; export the cards as vCard 3.0 or 4.0");
-      }
       SourceRecord record = card->Record();
       // A card of mail addresses alone would only be a gap in the list.
       if (std::all_of(record.fields.begin(), record.fields.end(), [](const std::string& f) { return f.empty(); })) {
@@ -263,7 +200,7 @@ SourceFile ReadVcards(std::string_view text, std::string_view shownName) {
     }
     if (depth == 1) {
       const std::string refused = card->Add(*p);
-      if (!refused.empty()) throw RefusedInput(where(line.line) + ": " + refused + "; export the cards as vCard 3.0 or 4.0");
+      if (!refused.empty()) throw RefusedInput(where(line.line) + ": " + refused);
     }
   }
   if (depth > 0) throw RefusedInput(where(card->Line()) + ": a card is not closed (END:VCARD is missing)");

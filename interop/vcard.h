@@ -1,5 +1,5 @@
-// Address-book cards (vCard 3.0 and 4.0) read into records: the name (N),
-// company (ORG), title (TITLE), address (ADR) and phone (TEL).
+// Address-book cards (vCard 2.1, 3.0 and 4.0) read into records: the name
+// (N), company (ORG), title (TITLE), address (ADR) and phone (TEL).
 #pragma once
 
 #include <string_view>
@@ -9,6 +9,6 @@
 bool LooksLikeVcard(std::string_view text);
 
 // One record a card; cards with none of these properties are left out,
-// with a note. A card left open, a line outside any card or a
-// vCard 2.1 card fails with RefusedInput naming the line.
+// with a note. A card left open, a line outside any card or a value that
+// cannot be decoded as text fails with RefusedInput naming the line.
 SourceFile ReadVcards(std::string_view text, std::string_view shownName);

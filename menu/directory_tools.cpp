@@ -2,6 +2,7 @@
 // back with the default question, and the listing of the data files.
 #include "forms/bar_menu.h"
 #include "common/config_record.h"
+#include "common/disk_checks.h"
 #include "forms/directory_listing.h"
 #include "forms/field_editor.h"
 #include "format/number_format.h"
@@ -123,10 +124,13 @@ MenuProgram::Place MenuProgram::RunOperation(Operation op) {
     }
     try {
       recovery_.Step(op == Operation::kMake ? 1 : 2, [&] {
-        if (op == Operation::kMake)
+        if (op == Operation::kMake) {
+          // A folder under a name the probes use would fail them for good.
+          RefuseCheckFileName(target, drivePrefix_ + "\\" + directoryPrefix_);
           m_.disk.MakeDir(target);
-        else
+        } else {
           m_.disk.RemoveDir(target);
+        }
       });
       heldDirectory_.clear();
     } catch (const ResumeAt&) {
@@ -152,8 +156,7 @@ MenuProgram::Place MenuProgram::WayBack() {
       // the user that the choice was not stored.
       defaultNotStored_ = true;
     }
-    ReadConfigRecord(m_.disk, state_.DataDrive(), state_.DataPath());
-    heldDirectory_ = state_.DataPath();
+    ReadConfig(state_.DataDrive());
     DerivePrefixes();
     break;
   }

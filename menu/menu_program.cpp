@@ -4,6 +4,7 @@
 
 #include "forms/bar_menu.h"
 #include "common/config_record.h"
+#include "common/disk_checks.h"
 #include "recovery/recovery_tables.h"
 #include "common/startup.h"
 #include "platform/dos_error.h"
@@ -30,6 +31,9 @@ const BarMenu kMainMenu{
 const char* const kItemProgram[] = {"KVNOTES", "KVHEAD", "KVSIDE1", "KVSIDE2", "KVENTRY", "KVFIND", ""};
 
 constexpr const char* kHandOverPanel = "~X:S=006,(1,1),(6,51),(12,15)/";
+constexpr const char* kConfigNotRead = " CONFIG.DRV COULD NOT BE READ - THE STORED DEFAULT IS NOT USED ";
+constexpr const char* kConfigNotWritten = " CONFIG.DRV COULD NOT BE WRITTEN - THE DEFAULT IS NOT STORED ";
+constexpr const char* kNoStoredDrive = " NO DEFAULT DRIVE IS STORED IN CONFIG.DRV ";
 // Room for the data path in the status box and in the drive problem box.
 constexpr int kStatusPathWidth = 28;
 constexpr int kProblemPathWidth = 32;
@@ -108,9 +112,13 @@ void MenuProgram::FirstStart() {
   con_.Print("~X:S=005,(9,1),(16,51),(12,15)/");
   con_.Color(7, 0);
   state_.DataPath().clear();
-  ReadConfigRecord(m_.disk, state_.DataDrive(), state_.DataPath());
-  heldDirectory_ = state_.DataPath();
+  ReadConfig(state_.DataDrive());
   DerivePrefixes();
+}
+
+void MenuProgram::ReadConfig(std::string& drive) {
+  configNotRead_ = ReadConfigRecord(m_.disk, drive, state_.DataPath()) == ConfigRead::kUnreadable;
+  heldDirectory_ = state_.DataPath();
 }
 
 MenuProgram::Place MenuProgram::DriveCheck() {
@@ -128,7 +136,7 @@ MenuProgram::Place MenuProgram::DriveCheck() {
 bool MenuProgram::DriveProbe() {
   if (drivePrefix_.empty()) return false;
   try {
-    m_.disk.CreateEmpty(drivePrefix_ + "INTAL");
+    m_.disk.Probe(drivePrefix_ + std::string(kEntryProbeFile));
     return true;
   } catch (const DosError&) {
     return false;
@@ -153,6 +161,7 @@ MenuProgram::Place MenuProgram::DriveQuestion() {
   directoryPrefix_.clear();
   state_.DataPath().clear();
   con_.ShowCursor(false);
+  if (configNotRead_) ShowNotice(kConfigNotRead);
   for (;;) {
     const Key k = m_.keyboard.Wait();
     if (!k.IsExt() && ((k.ch >= 'A' && k.ch <= 'N') || (k.ch >= 'a' && k.ch <= 'n'))) {
@@ -167,8 +176,12 @@ MenuProgram::Place MenuProgram::DriveQuestion() {
     }
     if (k == keys::kEnter) {
       std::string drive;
-      ReadConfigRecord(m_.disk, drive, state_.DataPath());
-      heldDirectory_ = state_.DataPath();
+      ReadConfig(drive);
+      // The problem panel that follows names no drive: say why.
+      if (configNotRead_)
+        ShowNotice(kConfigNotRead);
+      else if (drive.empty())
+        ShowNotice(kNoStoredDrive);
       if (!drive.empty()) {
         state_.DataDrive() = drive;
         drivePrefix_ = state_.DrivePrefix();
@@ -197,9 +210,12 @@ void MenuProgram::WriteStatus() {
 // What went wrong on the way to the menu is told once, on the bottom line
 // of the menu it came back to, and stays there while the user moves the bar.
 void MenuProgram::ShowNotice(const std::string& text) {
+  const int fg = m_.display.Fg();
+  const int bg = m_.display.Bg();
   con_.Color(15, 4);
   con_.TextAt(25, 1, std::string(80, ' '));
   con_.TextAt(25, static_cast<int>(40 - text.size() / 2 + 1), text);
+  con_.Color(fg, bg);
 }
 
 MenuProgram::Place MenuProgram::MainMenu() {
@@ -209,10 +225,14 @@ MenuProgram::Place MenuProgram::MainMenu() {
     ShowNotice(" " + m_.launchFailure + " COULD NOT BE STARTED - IT IS MISSING OR NOT EXECUTABLE ");
     m_.launchFailure.clear();
   }
-  if (defaultNotStored_) {
-    ShowNotice(" CONFIG.DRV COULD NOT BE WRITTEN - THE DEFAULT IS NOT STORED ");
-    defaultNotStored_ = false;
-  }
+  // A store that failed is what the user just did; its reading back
+  // failing too is the same trouble.
+  if (defaultNotStored_)
+    ShowNotice(kConfigNotWritten);
+  else if (configNotRead_)
+    ShowNotice(kConfigNotRead);
+  defaultNotStored_ = false;
+  configNotRead_ = false;
   const BarChoice choice = RunBarMenu(con_, kMainMenu);
   if (choice.key == keys::kAltH) {
     next_ = "HELP";

@@ -44,6 +44,9 @@ class MenuProgram {
   Place WayBack();
 
   void DerivePrefixes();
+  // Reads CONFIG.DRV into `drive` and the data path, and sets the held
+  // directory name; a record there that cannot be read is told.
+  void ReadConfig(std::string& drive);
 
   Machine& m_;
   Console con_;
@@ -63,6 +66,10 @@ class MenuProgram {
   bool leaving_ = false;
   // The way back could not store the default: the menu says so.
   bool defaultNotStored_ = false;
+  // CONFIG.DRV is there but could not be read (a link, a folder, not
+  // readable): the drive question and the menu say so, where its default
+  // would have been used.
+  bool configNotRead_ = false;
 };
 
 std::string RunMenu(Machine& machine);

@@ -239,7 +239,7 @@ void NotesProgram::ReadMessageFile(const std::string& name) {
 }
 
 void NotesProgram::WriteMessageFile(const std::string& name) {
-  recovery_.Step(kOpenWriteStep, [&] { open_.out = m_.disk.OpenWrite(files_.FullName(name)); });
+  recovery_.Step(kOpenWriteStep, [&] { open_.out = m_.disk.OpenWrite(files_.FullNameToWrite(name)); });
   recovery_.Step(kWriteCountStep, [&] { open_.out->Write(NumberItem(1) + "\r\n"); });
   for (int i = 0; i < 2 * kLines; ++i) {
     const Message which = i < kLines ? Message::kCard : Message::kReply;
@@ -266,6 +266,7 @@ NotesProgram::Place NotesProgram::Load() {
   files_.ShowLoading();
   ReadMessageFile(name);
   con_.Color(14, 0);
+  known_.Remember(files_.FullName(name), open_.in->Identity());
   open_.in.reset();
   recovery_.Install(&saveHandler_);
   state_.CardMessageFlag() = "NO";
@@ -289,7 +290,17 @@ NotesProgram::Place NotesProgram::Save() {
 
   std::string name;
   if (const auto elsewhere = PlaceInsteadOfName(files_.AskName(name), Place::kSave, Place::kMenu)) return *elsewhere;
+  // Asked under the save handler, as the open that follows would be.
+  std::string fullName;
+  ChangedAnswer answer = ChangedAnswer::kReplace;
+  recovery_.Step(kOpenWriteStep, [&] {
+    fullName = files_.FullName(name);
+    answer = known_.BeforeSave(con_, m_.disk, fullName);
+  });
+  if (answer == ChangedAnswer::kElsewhere) return Place::kSave;
+  if (answer == ChangedAnswer::kNotNow) return Place::kMenu;
   files_.ShowSaving();
   WriteMessageFile(name);
+  known_.RememberWritten(m_.disk, fullName);
   return Place::kMenu;
 }

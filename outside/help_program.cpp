@@ -9,15 +9,16 @@ std::string RunHelp(Machine& m) {
   DrawFrame(con, "POSTCARD MAILING SUITE - HELP", 15, 1);
   WriteLines(con, 3, 4,
              {
-                 "The suite keeps your mailing lists, the card and reply messages, the",
-                 "return address, the permit stamp and the reply address, and hands them",
-                 "to the postcard print programs.",
+                 "The suite keeps your mailing lists, the card and reply messages, the header",
+                 "and the reply address, and hands them to the postcard print programs.",
                  "",
                  "MAIN MENU",
                  "  Up / Down arrows  move the bar          Enter   run the item",
                  "  Alt+H  this help                         Alt+D   choose the data drive",
                  "  Alt+F  list the data files               Alt+P   directory tools",
-                 "  F12    Caps Lock on or off, anywhere (the window title says CAPS)",
+                 "  F12    Caps Lock on or off, anywhere (the window title says CAPS). Entry",
+                 "         and search switch it on, until you first press F12: from then on",
+                 "         it stays as you set it until KVMENU is started anew from the shell.",
                  "",
                  "THE ITEMS",
                  "  ENTER/EDIT MESSAGES        write the card message and the reply message",
@@ -27,9 +28,8 @@ std::string RunHelp(Machine& m) {
                  "  ENTER ADDRESS FILE DATA    type new records into a mailing list",
                  "  SEARCH,DELETE,CHANGE DATA  find, print, correct and delete records",
                  "",
-                 "The YES/NO flags on the menu tell which parts of the card are ready.",
-                 "Data files lie in the data directory shown on the menu (for example",
-                 "B:\\MAIL\\); drive B is the folder B beside CONFIG.DRV.",
+                 "The YES/NO flags tell which parts of the card are ready. Data files lie in",
+                 "the data directory on the menu; drive B is the folder B beside CONFIG.DRV.",
              });
   con.Color(0, 7);
   con.At(24, 26, " PRESS ANY KEY TO RETURN ");

@@ -15,6 +15,10 @@ class Backend {
   // The next key typed, waiting at most `waitSeconds` for one; 0 only looks
   // whether one has been typed.
   virtual std::optional<Key> ReadKey(double waitSeconds) = 0;
+  // Waits for the next key as long as it takes; may come back without one
+  // (a test's backend lets time pass). A real one sleeps until a key or a
+  // signal: a program waiting for the user wakes for nothing else.
+  virtual std::optional<Key> WaitKey() { return ReadKey(1.0); }
   // Throws away every key typed and not yet read.
   virtual void DiscardKeys() = 0;
   // Starts a tone; never waits for it to end.

@@ -19,6 +19,7 @@ void Machine::Restore(const ResidentState& s) {
   display.Color(s.fg, s.bg);
   display.SetKeyLineHidden(s.keyLineHidden);
   keyboard.SetStatus(s.keyboardStatus);
+  keyboard.SetCapsLockChosen(s.capsLockChosen);
 }
 
 ResidentState Machine::Capture() const {
@@ -35,5 +36,6 @@ ResidentState Machine::Capture() const {
   s.bg = display.Bg();
   s.keyLineHidden = display.KeyLineHidden();
   s.keyboardStatus = keyboard.Status();
+  s.capsLockChosen = keyboard.CapsLockChosen();
   return s;
 }

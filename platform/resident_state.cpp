@@ -134,7 +134,7 @@ std::string SerializeResident(const ResidentState& s) {
                 std::to_string(s.cursorVisible ? 1 : 0));
   Line(out, "colours " + std::to_string(s.fg) + " " + std::to_string(s.bg));
   Line(out, "keyline " + std::to_string(s.keyLineHidden ? 1 : 0));
-  Line(out, "keyboard " + std::to_string(s.keyboardStatus));
+  Line(out, "keyboard " + std::to_string(s.keyboardStatus) + " " + std::to_string(s.capsLockChosen ? 1 : 0));
   Line(out, "launch " + Hex(s.launchFailure));
   Line(out, "cells");
   Grid(out, s.cells);
@@ -148,21 +148,24 @@ std::string SerializeResident(const ResidentState& s) {
   return out;
 }
 
+// Counted from the form's lines rather than by writing a worst-case state:
+// every start reads a state, and this is all it needs to know first.
 std::size_t MaxResidentBytes() {
-  static const std::size_t size = [] {
-    ResidentState s;
-    for (auto& value : s.common) value.assign(kMaxCommonValue, 'X');
-    s.library.assign(kMaxResidentName, 'X');
-    s.launchFailure.assign(kMaxResidentName, 'X');
-    s.cursorRow = kScreenRows;
-    s.cursorCol = kScreenCols;
-    s.fg = 31;
-    s.bg = 15;
-    s.keyboardStatus = 255;
-    s.buffer1 = s.cells;
-    return SerializeResident(s).size();
-  }();
-  return size;
+  constexpr std::size_t kLineEnd = kEol.size();
+  constexpr std::size_t kGrid = kScreenRows * (kScreenCols * 3 * 2 + kLineEnd);
+  constexpr std::size_t kNames = 2 * (kMaxResidentName * 2);
+  constexpr std::size_t kBytes = kCommonValues * (kMaxCommonValue + kLineEnd) + kMarker.size() + kLineEnd +
+                                 sizeof "library " - 1 + kLineEnd +
+                                 sizeof "cursor 25 80 1" - 1 + kLineEnd +
+                                 sizeof "colours 31 15" - 1 + kLineEnd +
+                                 sizeof "keyline 1" - 1 + kLineEnd +
+                                 sizeof "keyboard 255 1" - 1 + kLineEnd +
+                                 sizeof "launch " - 1 + kLineEnd + kNames +
+                                 sizeof "cells" - 1 + kLineEnd + kGrid +
+                                 sizeof "buffer1" - 1 + kLineEnd + kGrid +
+                                 sizeof "end" - 1 + kLineEnd;
+  static_assert(kScreenRows == 25 && kScreenCols == 80, "the cursor line is counted for 25x80");
+  return kBytes;
 }
 
 ResidentState ParseResident(std::string_view bytes) {
@@ -186,7 +189,9 @@ ResidentState ParseResident(std::string_view bytes) {
   s.fg = static_cast<std::uint8_t>(colours[0]);
   s.bg = static_cast<std::uint8_t>(colours[1]);
   s.keyLineHidden = Numbers(in.After("keyline"), {{0, 1}})[0] == 1;
-  s.keyboardStatus = static_cast<std::uint8_t>(Numbers(in.After("keyboard"), {{0, 255}})[0]);
+  const auto keyboard = Numbers(in.After("keyboard"), {{0, 255}, {0, 1}});
+  s.keyboardStatus = static_cast<std::uint8_t>(keyboard[0]);
+  s.capsLockChosen = keyboard[1] == 1;
   s.launchFailure = Unhex(in.After("launch "));
   if (s.launchFailure.size() > kMaxResidentName) Refuse("a program name is too long");
   if (in.Next() != "cells") Refuse("expected cells");

@@ -31,6 +31,7 @@ struct ResidentState {
   std::uint8_t bg = 0;
   bool keyLineHidden = false;
   std::uint8_t keyboardStatus = 0;
+  bool capsLockChosen = false;         // F12 pressed: no program switches Caps Lock on
   std::string launchFailure;           // a program that could not be started
 };
 

@@ -147,6 +147,12 @@ void Recovery::Run(const Piece& piece, int code, int stepNumber) {
                  [&](const pieces::Tone& p) { m.speaker.Tone(kRefusalHz, p.ticks); },
                  [&](const pieces::Clear&) { con_.Cls(); },
                  [&](const pieces::Colours& p) { con_.Color(p.fg, p.bg); },
+                 [&](const pieces::BlankRows& p) {
+                   // Cell by cell: writing the last cell of the screen would scroll it.
+                   for (int row = p.first; row <= p.last; ++row)
+                     for (int col = 1; col <= kScreenCols; ++col)
+                       m.display.At(row, col) = Cell{' ', m.display.Fg(), m.display.Bg()};
+                 },
                  [&](const pieces::Cursor& p) { con_.Locate(p.at.row, p.at.col); },
                  [&](const pieces::Say& p) { Write(p); },
                  [&](const pieces::ErrorLine& p) {

@@ -58,6 +58,12 @@ struct Colours {
   int fg;
   int bg;
 };
+// Rows `first` to `last` blanked in the colours in force, so that a way out
+// is told on a clean dialog and not written over the one before.
+struct BlankRows {
+  int first;
+  int last;
+};
 struct Cursor {
   Position at;
 };
@@ -103,7 +109,7 @@ struct Dialog {
 };
 }  // namespace pieces
 
-using Piece = std::variant<pieces::Tone, pieces::Clear, pieces::Colours, pieces::Cursor, pieces::Say,
+using Piece = std::variant<pieces::Tone, pieces::Clear, pieces::Colours, pieces::BlankRows, pieces::Cursor, pieces::Say,
                            pieces::ErrorLine, pieces::Pause, pieces::WaitKey, pieces::Command,
                            pieces::OperationBox, pieces::Do, pieces::Dialog>;
 
@@ -171,6 +177,7 @@ namespace reaction {
 inline Piece Tone(int ticks) { return pieces::Tone{ticks}; }
 inline Piece Clear() { return pieces::Clear{}; }
 inline Piece Colours(int fg, int bg) { return pieces::Colours{fg, bg}; }
+inline Piece BlankRows(int first, int last) { return pieces::BlankRows{first, last}; }
 inline Piece CursorTo(int row, int col) { return pieces::Cursor{{row, col}}; }
 inline Piece Say(Text text) { return pieces::Say{std::nullopt, std::move(text)}; }
 inline Piece Say(int row, int col, Text text) { return pieces::Say{Position{row, col}, std::move(text)}; }

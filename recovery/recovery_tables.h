@@ -28,6 +28,11 @@ struct EntryPlaces {
 };
 // KVENTRY: active from the program's start; one for each file prompt.
 Handler EntryMain(const EntryPlaces& places);
+// KVENTRY: installed for the save of the list. A reaction that gives the
+// save up leads to the continuation options, where the typed records are
+// still held to be saved again, and says so; the other rows are the main
+// handler's.
+Handler EntrySave(const EntryPlaces& places, int continuation);
 // KVENTRY: installed by the write test for its duration.
 Handler EntryWriteTest(int programStart);
 
@@ -38,6 +43,12 @@ struct FindPlaces {
 };
 // KVFIND: installed when a file phase begins.
 Handler FindMain(const FindPlaces& places);
+// KVFIND: installed while a list is held (the search menu and what is
+// reached from it). A reaction that abandons a print or a save, and the
+// way out of a printer or drive that stays bad, lead to the search menu,
+// where the list and its changes are still held, and say so; a failure
+// without a row goes there at once, its error line kept for the menu.
+Handler FindList(const FindPlaces& places, int searchMenu);
 Handler FindWriteTest(int programStart);
 
 struct NotesPlaces {

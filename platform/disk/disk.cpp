@@ -68,6 +68,15 @@ Entry LocateForWriting(const fs::path& home, std::string_view path) {
   return e;
 }
 
+FileIdentity IdentityOf(const struct stat& st) {
+  return {true,
+          static_cast<std::uint64_t>(st.st_dev),
+          static_cast<std::uint64_t>(st.st_ino),
+          static_cast<std::uint64_t>(st.st_size),
+          static_cast<std::int64_t>(st.st_mtim.tv_sec),
+          static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
+}
+
 // The size is only a first look: the file may grow while it is read.
 std::string ReadWhole(int fd, const struct stat& st, std::size_t maxBytes) {
   if (st.st_size > 0 && static_cast<std::uint64_t>(st.st_size) > maxBytes) throw DosError(dos::kDeviceIoError);
@@ -109,6 +118,31 @@ void Disk::CreateEmpty(std::string_view path) {
   file.Close();
 }
 
+void Disk::Probe(std::string_view path) {
+  const std::string name = UpperAscii(path);
+  faults_.Check(DeviceOp::kCreate, name);
+  if (Entry found = Locate(home_, path); found.Regular() && found.st->st_size > 0) {
+    // The bytes are not the probe's to throw away: a temporary made and
+    // dropped beside the file proves the same.
+    const OutFile proof(std::move(found.folder), std::move(found.hostName), nullptr, name, false);
+    return;
+  }
+  Entry e = LocateForWriting(home_, path);
+  OutFile file(std::move(e.folder), std::move(e.hostName), nullptr, name, false);
+  file.Close();
+}
+
+bool Disk::CreateNew(std::string_view path) {
+  const std::string name = UpperAscii(path);
+  faults_.Check(DeviceOp::kCreate, name);
+  const Entry e = Locate(home_, path);
+  if (e.Exists()) return false;
+  const HostFd fd(e.folder.OpenAt(e.hostName, O_WRONLY | O_CREAT | O_EXCL, 0666));
+  if (fd) return true;
+  if (errno == EEXIST) return false;
+  ThrowHostError(errno, HostAction::kWrite);
+}
+
 void Disk::Delete(std::string_view path) {
   faults_.Check(DeviceOp::kDelete, UpperAscii(path));
   const Entry e = Locate(home_, path);
@@ -130,7 +164,15 @@ InFile Disk::OpenRead(std::string_view path, std::size_t maxBytes) {
   if (!fd) ThrowHostError(errno, HostAction::kRead);
   struct stat st;
   if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) throw DosError(dos::kPathFileAccess);
-  return InFile(ReadWhole(fd.Get(), st, maxBytes), &faults_, std::move(name));
+  // Taken on the file opened, before reading: a write while it is read
+  // makes the file on the disk differ from it afterwards.
+  const FileIdentity identity = IdentityOf(st);
+  return InFile(ReadWhole(fd.Get(), st, maxBytes), &faults_, std::move(name), identity);
+}
+
+FileIdentity Disk::Identify(std::string_view path) {
+  const Entry e = Locate(home_, path);
+  return e.Exists() ? IdentityOf(*e.st) : FileIdentity{};
 }
 
 OutFile Disk::OpenWrite(std::string_view path) {

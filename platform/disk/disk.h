@@ -19,11 +19,27 @@ struct DirEntry {
   std::uint64_t size = 0;
 };
 
+// What tells one state of a file from another: a rewrite in place changes
+// its size or modification time, a replacement its inode. A file that is
+// not there has the identity of none.
+struct FileIdentity {
+  bool exists = false;
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::uint64_t size = 0;
+  std::int64_t modifiedSeconds = 0;
+  std::int64_t modifiedNanoseconds = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
 // A file open for reading the way the programs read: whole lines, or the
 // comma-separated fields of a line. Reading past the end fails with 62.
 class InFile {
  public:
-  InFile(std::string bytes, FaultPlan* faults, std::string name);
+  InFile(std::string bytes, FaultPlan* faults, std::string name, FileIdentity identity = {});
+  // The file as it was opened, before a byte of it was read: a change
+  // while it was read, or after, shows as another identity.
+  const FileIdentity& Identity() const { return identity_; }
   // The bytes up to CR LF, a CR or a LF alone, or the end of the file.
   std::string ReadLine();
   // One field: a quoted text taken without its quotes, or an unquoted text
@@ -49,6 +65,7 @@ class InFile {
   std::size_t pos_ = 0;
   FaultPlan* faults_;
   std::string name_;
+  FileIdentity identity_;
 };
 
 // A file being written. Bytes go to a temporary file in the same folder;
@@ -88,6 +105,15 @@ class Disk {
   // Paths are DOS paths: "B:\MAIL\LIST1", "B:INTAL" (current directory of
   // drive B, which is its root), or "CONFIG.DRV" (no drive: the home folder).
   void CreateEmpty(std::string_view path);
+  // Proves that the drive answers and that the folder of `path` takes
+  // writing, the way a drive probe does: an empty file is created there (an
+  // empty one replaced), but a file that already holds bytes is left as it
+  // is and a temporary beside it is created and removed instead.
+  void Probe(std::string_view path);
+  // Creates the empty file `path` where nothing has that name yet; false,
+  // with nothing touched, where a file, a folder or a link already has it.
+  // The file made is the caller's own: nobody else's is ever replaced.
+  bool CreateNew(std::string_view path);
   void Delete(std::string_view path);
   // The whole file, which must hold at most `maxBytes`: a longer one fails
   // with 57 (a file formation error) before more than that is read, so no
@@ -99,6 +125,8 @@ class Disk {
   // Entries matching the last part of the path ("*.*", "*.", "*.MSG"),
   // directories included, sorted by name.
   std::vector<DirEntry> List(std::string_view pattern);
+  // The identity of the file the path names now, not following a link.
+  FileIdentity Identify(std::string_view path);
   // Free bytes on the drive of the path.
   std::uint64_t FreeBytes(std::string_view path);
 

@@ -42,8 +42,8 @@ bool ParseLong(std::string_view text, long& out) {
 
 }  // namespace
 
-InFile::InFile(std::string bytes, FaultPlan* faults, std::string name)
-    : bytes_(std::move(bytes)), faults_(faults), name_(std::move(name)) {}
+InFile::InFile(std::string bytes, FaultPlan* faults, std::string name, FileIdentity identity)
+    : bytes_(std::move(bytes)), faults_(faults), name_(std::move(name)), identity_(identity) {}
 
 void InFile::CheckRead() {
   if (faults_) faults_->Check(DeviceOp::kRead, name_);

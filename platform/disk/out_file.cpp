@@ -1,5 +1,7 @@
 // Writing a file so that the old one stays whole until the new one is
 // complete on the disk: a temporary beside it, renamed over it at Close.
+// The bytes are collected and go to the temporary in one write just before
+// its sync: a list of 500 records is one call, not one a record.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,7 +33,7 @@ struct OutFile::Impl {
   HostFd fd;           // the temporary, holding its lock until the rename
   FaultPlan* faults = nullptr;
   std::string name;
-  off_t size = 0;
+  std::string pending;  // written by the program, not yet to the temporary
   bool committed = false;
   bool durable = true;
   // Set when the temporary can no longer be trusted (its sync failed);
@@ -74,33 +76,42 @@ OutFile::OutFile(OutFile&&) noexcept = default;
 OutFile& OutFile::operator=(OutFile&&) noexcept = default;
 OutFile::~OutFile() = default;
 
+// A planned fault still fails the Write it names, as a full disk did when
+// every Write reached the file; the bytes themselves wait for Close.
 void OutFile::Write(std::string_view bytes) {
   if (!impl_ || impl_->committed) throw DosError(dos::kBadFileNumber);
   if (impl_->faults) impl_->faults->Check(DeviceOp::kWrite, impl_->name);
   if (impl_->broken) throw DosError(impl_->broken);
+  impl_->pending.append(bytes);
+}
+
+namespace {
+
+// All of `bytes` to the temporary from its start; on a failure the
+// temporary is emptied again, so that a retried Close writes it whole.
+void WriteWhole(int fd, const std::string& bytes, int& broken) {
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = ::write(impl_->fd.Get(), bytes.data() + done, bytes.size() - done);
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n > 0) {
       done += static_cast<std::size_t>(n);
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
     const int e = n < 0 ? errno : ENOSPC;
-    // Take back what part of this call reached the file, so that a retried
-    // Write does not repeat it.
-    if (::ftruncate(impl_->fd.Get(), impl_->size) != 0 || ::lseek(impl_->fd.Get(), impl_->size, SEEK_SET) < 0) {
-      impl_->broken = DosCodeForHostError(e, HostAction::kWrite);
-    }
+    if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) < 0) broken = DosCodeForHostError(e, HostAction::kWrite);
     ThrowHostError(e, HostAction::kWrite);
   }
-  impl_->size += static_cast<off_t>(bytes.size());
 }
+
+}  // namespace
 
 void OutFile::Close() {
   if (!impl_ || impl_->committed) return;
   if (impl_->faults) impl_->faults->Check(DeviceOp::kClose, impl_->name);
   if (impl_->broken) throw DosError(impl_->broken);
+  // A full disk here is the write's failure (61), and the old file stays.
+  WriteWhole(impl_->fd.Get(), impl_->pending, impl_->broken);
   // After a failed sync the kernel may have dropped the unwritten pages,
   // so the temporary is given up rather than renamed on a retry.
   if (impl_->durable && ::fsync(impl_->fd.Get()) != 0) {
@@ -114,6 +125,7 @@ void OutFile::Close() {
     ThrowHostError(errno, HostAction::kWrite);
   }
   impl_->committed = true;
+  impl_->pending = std::string();
   impl_->temp.clear();
   impl_->fd = HostFd();
   if (impl_->durable) SyncFolder(*impl_->folder);

@@ -18,6 +18,7 @@ std::optional<Key> Keyboard::Take(Key k) {
   if (!backend_.ScreenShown()) return std::nullopt;
   if (k == keys::kF12) {
     SetStatus(status_ ^ kCapsLockBit);
+    capsLockChosen_ = true;
     return std::nullopt;
   }
   ++handedOver_;
@@ -46,7 +47,7 @@ Key Keyboard::Wait() {
   RunBeforeWait();
   for (;;) {
     backend_.Present(display_);
-    if (auto k = backend_.ReadKey(1.0))
+    if (auto k = backend_.WaitKey())
       if (auto taken = Take(*k)) return *taken;
   }
 }

@@ -75,7 +75,10 @@ int RunProgram(std::string_view self, ProgramRun run, int argc, char** argv) {
     // The inherited screen goes up with the program's first wait for a key
     // or pause, a few milliseconds on, together with what it has drawn by
     // then; painting it on its own first would draw every hand-over twice.
-    if (inherited) machine.Restore(*inherited);
+    if (inherited) {
+      machine.Restore(*inherited);
+      terminal.AdoptHandedOverScreen(inherited->cells);
+    }
     ExecLauncher launcher(&terminal, argc > 0 ? argv[0] : "");
     end = DriveProgram(self, run, machine, launcher);
   } catch (const std::exception& e) {

@@ -1,28 +1,22 @@
-// ncurses only draws here: it never reads a key (keypad off, no getch), so
-// the decoder sees every byte the terminal sends and is the only key logic.
+// Only terminfo is taken from ncurses: the cells are turned into bytes by
+// the screen writer and go out in one write an update; no key is read by
+// anything but the decoder, which sees every byte the terminal sends.
 #include "platform/terminal/terminal_backend.h"
-
-#include <array>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <cmath>
-#include <cstdio>
+#include <cstdlib>
 #include <langinfo.h>
+#include <limits>
 #include <poll.h>
 #include <stdexcept>
 #include <string>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
-
-#define NCURSES_WIDECHAR 1
-#include <curses.h>
-
-#include "platform/screen/cp437.h"
-#include "platform/terminal/colour_map.h"
 
 namespace {
 
@@ -33,166 +27,200 @@ constexpr const char* kResizeRequest = "\033[8;25;80t";
 // outside the cells: "CAPS" while Caps Lock is on, empty when it goes off.
 constexpr const char* kCapsTitle = "\033]2;CAPS\007";
 constexpr const char* kEmptyTitle = "\033]2;\007";
+// The title stack (push and pop of window and icon title), where the
+// entry's alternate screen does not save the title already. A terminal
+// without one ignores both; it is then left with an empty title, as
+// before the stack was used.
+constexpr const char* kPushTitle = "\033[22;0t";
+constexpr const char* kPopTitle = "\033[23;0t";
+// How a program tells the next one what the terminal shows: "up" once the
+// suite's screen (and saved title) is taken up, "shown ROWS COLS" when its
+// cells are the display handed over, drawn at that size.
+constexpr const char* kScreenVariable = "KV_SCREEN";
 
-// The glyphs are Unicode; a terminal set up for another character set
-// shows them as well as its locale can, but try UTF-8 first.
+// The glyphs go out as UTF-8; the locale only decides how the keys typed
+// are read, and character classes are all the programs use of it.
 void ChooseUtf8Locale() {
-  std::setlocale(LC_ALL, "");
-  const std::string codeset = nl_langinfo(CODESET);
-  if (codeset == "UTF-8") return;
+  if (const char* set = std::setlocale(LC_CTYPE, ""); set != nullptr) {
+    if (std::string(nl_langinfo(CODESET)) == "UTF-8") return;
+  }
   if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "en_US.UTF-8");
 }
 
-std::string Capability(const char* name) {
-  const char* s = tigetstr(name);
-  if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};
-  return s;
+TerminalWords WordsOrRefuse() {
+  auto words = LoadTerminalWords(nullptr);
+  if (!words) {
+    const char* term = std::getenv("TERM");
+    throw std::runtime_error(std::string("cannot use this terminal (TERM=") + (term ? term : "") + ")");
+  }
+  return *std::move(words);
+}
+
+// The whole window blank in the terminal's own colours, cursor top left;
+// written blank by blank where the entry has no word for it.
+std::string ClearWords(const TerminalWords& w, int rows, int cols) {
+  std::string out = w.sgr0;
+  if (!w.clear.empty()) return out + w.clear;
+  for (int r = 0; r < std::max(rows, 1); ++r)
+    out += Format(w.cup, r, 0) + std::string(static_cast<std::size_t>(std::max(cols - 1, 1)), ' ');
+  return out + Format(w.cup, 0, 0);
 }
 
 }  // namespace
 
-TerminalBackend::TerminalBackend() {
+TerminalBackend::TerminalBackend() : writer_(WordsOrRefuse()) {
   ChooseUtf8Locale();
-  screen_ = newterm(nullptr, stdout, stdin);
-  if (!screen_) {
-    const char* term = std::getenv("TERM");
-    throw std::runtime_error(std::string("cannot use this terminal (TERM=") + (term ? term : "") + ")");
+  const TerminalWords& w = writer_.Words();
+  ownTitleStack_ = !w.titleStackInAltScreen;
+  if (const char* value = std::getenv(kScreenVariable)) {
+    const std::string text = value;
+    ::unsetenv(kScreenVariable);
+    entered_ = text.rfind("up", 0) == 0 || text.rfind("shown", 0) == 0;
+    if (std::sscanf(text.c_str(), "shown %d %d", &handedRows_, &handedCols_) != 2) handedRows_ = handedCols_ = 0;
   }
-  set_term(screen_);
-  cbreak();
-  noecho();
-  nonl();
-  intrflush(stdscr, FALSE);
-  keypad(stdscr, FALSE);
-  // Ctrl+S, Ctrl+Q, Ctrl+V and Ctrl+O reach the program as keys instead of
-  // stopping output or quoting the next key.
-  termios modes{};
-  if (::tcgetattr(STDIN_FILENO, &modes) == 0) {
-    modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
-    modes.c_lflag &= ~static_cast<tcflag_t>(IEXTEN);
+  // Keys one at a time, unechoed; Enter as CR; Ctrl+S, Ctrl+Q, Ctrl+V and
+  // Ctrl+O reach the program as keys instead of stopping output or quoting
+  // the next key. Ctrl+C and Ctrl+Z keep their signals.
+  if (const termios* shell = guard_.ShellModes()) {
+    termios modes = *shell;
+    modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+    modes.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IXON | IXOFF);
+    modes.c_cc[VMIN] = 1;
+    modes.c_cc[VTIME] = 0;
     ::tcsetattr(STDIN_FILENO, TCSANOW, &modes);
-    def_prog_mode();
+    guard_.SetProgramModes(modes);
   }
-  if (has_colors() && start_color() == OK) colours_ = COLORS;
-  leaveSequence_ = Capability("sgr0") + Capability("op") + Capability("cnorm") + Capability("rmcup");
-  guard_.SetLeaveSequence(leaveSequence_);
+  guard_.SetEnterSequence(w.smcup + (ownTitleStack_ ? kPushTitle : ""));
+  ReadSize();
+  UpdateLeaveSequence();
 }
 
-TerminalBackend::~TerminalBackend() {
-  if (!screen_) return;
-  endwin();
-  delscreen(screen_);
-  guard_.ScreenClosed();
-  // Leaving the suite: the title no longer stands for anything.
-  if (capsShown_) {
-    std::fputs(kEmptyTitle, stdout);
-    std::fflush(stdout);
+// The guard writes the leave sequence and puts the modes back as it goes.
+TerminalBackend::~TerminalBackend() = default;
+
+void TerminalBackend::UpdateLeaveSequence() {
+  const TerminalWords& w = writer_.Words();
+  std::string leave = capsShown_ ? kEmptyTitle : "";
+  leave += w.sgr0 + w.op + w.cnorm;
+  // Without an alternate screen the shell goes on below what was drawn.
+  leave += w.rmcup.empty() ? Format(w.cup, std::max(rows_, 1) - 1, 0) : w.rmcup;
+  if (ownTitleStack_ && entered_) leave += kPopTitle;
+  guard_.SetLeaveSequence(leave);
+}
+
+void TerminalBackend::ReadSize() {
+  winsize ws{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+    rows_ = ws.ws_row;
+    cols_ = ws.ws_col;
+  } else {
+    // A terminal that cannot tell is taken to be as big as the screen.
+    rows_ = kScreenRows;
+    cols_ = kScreenCols;
   }
 }
 
-bool TerminalBackend::BigEnough() const { return LINES >= kScreenRows && COLS >= kScreenCols; }
+bool TerminalBackend::BigEnough() const { return rows_ >= kScreenRows && cols_ >= kScreenCols; }
 
-// Written straight to the terminal between two screen updates, so that it
-// never lands inside one of ncurses' sequences.
-void TerminalBackend::ShowTitle() {
+void TerminalBackend::AdoptHandedOverScreen(const CellGrid& cells) {
+  if (!entered_) return;
+  // The title is as the program before left it, for the same Caps Lock.
   capsShown_ = capsWanted_;
-  const std::string title = capsShown_ ? kCapsTitle : kEmptyTitle;
+  UpdateLeaveSequence();
+  if (handedRows_ == rows_ && handedCols_ == cols_ && BigEnough()) writer_.AssumeShown(cells);
+}
+
+void TerminalBackend::Send(const std::string& bytes) {
   std::size_t done = 0;
-  while (done < title.size()) {
-    const ssize_t n = ::write(STDOUT_FILENO, title.data() + done, title.size() - done);
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
+    if (n < 0 && errno == EAGAIN) {
+      pollfd p{STDOUT_FILENO, POLLOUT, 0};
+      ::poll(&p, 1, 1000);
+      continue;
+    }
+    if (n <= 0) return;
     done += static_cast<std::size_t>(n);
   }
-  guard_.SetLeaveSequence(capsShown_ ? leaveSequence_ + kEmptyTitle : leaveSequence_);
+}
+
+void TerminalBackend::TitleChange(std::string& out) {
+  if (capsWanted_ == capsShown_) return;
+  if (capsWanted_) {
+    out += kCapsTitle;
+  } else {
+    // The title from before the suite comes back, and is saved again; a
+    // terminal without the stack is left with an empty one.
+    out += std::string(kEmptyTitle) + kPopTitle + kPushTitle;
+  }
+  capsShown_ = capsWanted_;
+  UpdateLeaveSequence();
 }
 
 void TerminalBackend::Present(const Display& display) {
   if (guard_.TakeResize()) HandleResize();
-  if (capsWanted_ != capsShown_) ShowTitle();
-  if (presented_ && display.Version() == version_) return;
-  presented_ = true;
-  version_ = display.Version();
-  latest_ = display.Cells();
-  cursorRow_ = display.Row();
-  cursorCol_ = display.Col();
-  cursorVisible_ = display.CursorVisible();
-  Paint(false);
+  const bool changed = !presented_ || display.Version() != version_;
+  if (!changed && capsWanted_ == capsShown_) return;
+  std::string out;
+  if (!entered_) {
+    const TerminalWords& w = writer_.Words();
+    out += w.smcup;
+    if (ownTitleStack_) out += kPushTitle;
+    // Also what lies outside the 80x25 cells of a bigger window.
+    out += ClearWords(w, rows_, cols_);
+    entered_ = true;
+    UpdateLeaveSequence();
+  }
+  TitleChange(out);
+  if (changed) {
+    presented_ = true;
+    version_ = display.Version();
+    latest_ = display.Cells();
+    cursorRow_ = display.Row();
+    cursorCol_ = display.Col();
+    cursorVisible_ = display.CursorVisible();
+    Paint(out);
+  }
+  Send(out);
 }
 
-void TerminalBackend::Paint(bool full) {
+void TerminalBackend::Paint(std::string& out) {
   if (!BigEnough()) {
-    PaintSizeRequest();
+    PaintSizeRequest(out);
     return;
   }
-  if (!paintedValid_) full = true;
-  // Cells go to ncurses a row segment at a time: copying a run of ready
-  // cells costs a fraction of adding them one by one.
-  std::array<cchar_t, kScreenCols> run{};
-  for (int r = 0; r < kScreenRows; ++r) {
-    int runStart = -1;
-    int runLength = 0;
-    auto flush = [&] {
-      if (runLength > 0) mvadd_wchnstr(r, runStart, run.data(), runLength);
-      runStart = -1;
-      runLength = 0;
-    };
-    for (int c = 0; c < kScreenCols; ++c) {
-      const std::size_t i = static_cast<std::size_t>(r * kScreenCols + c);
-      const Cell& cell = latest_[i];
-      if (!full && painted_[i] == cell) {
-        flush();
-        continue;
-      }
-      const TerminalStyle style = StyleFor(cell.fg, cell.bg, colours_);
-      attr_t attrs = A_NORMAL;
-      if (style.bold) attrs |= A_BOLD;
-      if (style.blink) attrs |= A_BLINK;
-      if (style.reverse) attrs |= A_REVERSE;
-      short pair = 0;
-      if (style.fg >= 0) {
-        short& slot = pairs_[static_cast<std::size_t>(style.fg)][static_cast<std::size_t>(style.bg)];
-        if (slot == 0 && nextPair_ < COLOR_PAIRS && init_extended_pair(nextPair_, style.fg, style.bg) == OK)
-          slot = static_cast<short>(nextPair_++);
-        pair = slot;  // when the terminal has run out of pairs: its default colours
-      }
-      const wchar_t glyph[2] = {static_cast<wchar_t>(kCp437ToUnicode[cell.ch]), L'\0'};
-      if (runStart < 0) runStart = c;
-      setcchar(&run[static_cast<std::size_t>(runLength++)], glyph, attrs, pair, nullptr);
-      painted_[i] = cell;
-    }
-    flush();
-  }
-  paintedValid_ = true;
-  const int wantCursor = cursorVisible_ ? 1 : 0;
-  if (wantCursor != cursorShown_) {
-    curs_set(wantCursor);
-    cursorShown_ = wantCursor;
-  }
-  move(cursorRow_ - 1, cursorCol_ - 1);
-  refresh();
+  showingRequest_ = false;
+  out += writer_.Update(latest_, cursorRow_, cursorCol_, cursorVisible_);
 }
 
-void TerminalBackend::PaintSizeRequest() {
+void TerminalBackend::PaintSizeRequest(std::string& out) {
+  const TerminalWords& w = writer_.Words();
   if (!askedToResize_) {
     askedToResize_ = true;
-    putp(kResizeRequest);
+    out += kResizeRequest;
   }
-  erase();
-  mvaddnstr(0, 0, kSizeRequest, std::max(COLS, 1));
-  curs_set(0);
-  cursorShown_ = 0;
-  paintedValid_ = false;
-  refresh();
+  if (showingRequest_) return;
+  showingRequest_ = true;
+  writer_.Forget();
+  out += ClearWords(w, rows_, cols_);
+  out += std::string(kSizeRequest).substr(0, static_cast<std::size_t>(std::max(cols_ - 1, 1)));
+  out += w.civis;
 }
 
 void TerminalBackend::HandleResize() {
-  winsize ws{};
-  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
-    resizeterm(ws.ws_row, ws.ws_col);
-  paintedValid_ = false;
-  clearok(curscr, TRUE);
-  if (presented_) Paint(true);
+  ReadSize();
+  writer_.Forget();
+  showingRequest_ = false;
+  // A return from a stop took the title down with the screen.
+  capsShown_ = false;
+  UpdateLeaveSequence();
+  if (!presented_) return;
+  std::string out;
+  TitleChange(out);
+  if (BigEnough()) out += ClearWords(writer_.Words(), rows_, cols_);
+  Paint(out);
+  Send(out);
 }
 
 void TerminalBackend::ReadAvailable() {
@@ -210,10 +238,20 @@ void TerminalBackend::ReadAvailable() {
   }
 }
 
+namespace {
+
+// poll's timeout: -1 waits for ever.
+int PollMillis(double seconds) {
+  if (!std::isfinite(seconds)) return -1;
+  const double ms = std::ceil(std::max(0.0, seconds) * 1000.0);
+  return ms > 86400000.0 ? -1 : static_cast<int>(ms);
+}
+
+}  // namespace
+
 void TerminalBackend::WaitForInput(double seconds) {
   pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {guard_.ResizeFd(), POLLIN, 0}};
-  const int ms = static_cast<int>(std::ceil(std::max(0.0, seconds) * 1000.0));
-  const int n = ::poll(fds, 2, ms);
+  const int n = ::poll(fds, 2, PollMillis(seconds));
   if (n < 0) {
     if (errno == EINTR) return;
     throw std::runtime_error("cannot wait for the keyboard");
@@ -238,6 +276,8 @@ std::optional<Key> TerminalBackend::ReadKey(double waitSeconds) {
   }
 }
 
+std::optional<Key> TerminalBackend::WaitKey() { return ReadKey(std::numeric_limits<double>::infinity()); }
+
 void TerminalBackend::DiscardKeys() {
   pending_.Clear();
   for (;;) {
@@ -250,7 +290,7 @@ void TerminalBackend::DiscardKeys() {
 
 // The terminal has no speaker of its own; the bell is the nearest thing,
 // and writing it never waits for a tone's length.
-void TerminalBackend::StartTone(int, int, bool) { beep(); }
+void TerminalBackend::StartTone(int, int, bool) { Send(writer_.Words().bel.empty() ? "\a" : writer_.Words().bel); }
 
 double TerminalBackend::Now() {
   using namespace std::chrono;
@@ -263,17 +303,19 @@ void TerminalBackend::Sleep(double seconds) {
   const double deadline = Now() + seconds;
   for (double left = seconds; left > 0; left = deadline - Now()) {
     pollfd fd{guard_.ResizeFd(), POLLIN, 0};
-    const int ms = static_cast<int>(std::ceil(left * 1000.0));
-    if (::poll(&fd, 1, ms) > 0 && guard_.TakeResize()) HandleResize();
+    if (::poll(&fd, 1, PollMillis(left)) > 0 && guard_.TakeResize()) HandleResize();
   }
 }
 
 void TerminalBackend::PrepareForExec() {
-  refresh();
+  std::string value = entered_ ? "up" : "";
+  if (entered_ && presented_ && BigEnough() && writer_.Shown() && writer_.Painted() == latest_)
+    value = "shown " + std::to_string(rows_) + " " + std::to_string(cols_);
+  if (!value.empty()) ::setenv(kScreenVariable, value.c_str(), 1);
   guard_.PrepareForExec();
 }
 
 void TerminalBackend::ResumeAfterFailedExec() {
+  ::unsetenv(kScreenVariable);
   guard_.ResumeAfterFailedExec();
-  reset_prog_mode();
 }

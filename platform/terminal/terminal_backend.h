@@ -1,17 +1,15 @@
-// The machine on a real terminal: the cells drawn with ncursesw, keys read
-// as raw bytes and decoded here, the bell for tones, a monotonic clock.
+// The machine on a real terminal: the cells written in the terminal's own
+// terminfo words, keys read as raw bytes and decoded here, the bell for
+// tones, a monotonic clock.
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <optional>
 #include <string>
 
 #include "platform/backend.h"
 #include "platform/terminal/key_decoder.h"
+#include "platform/terminal/screen_writer.h"
 #include "platform/terminal/terminal_guard.h"
-
-struct screen;  // ncurses' SCREEN, kept out of this header
 
 class TerminalBackend : public Backend {
  public:
@@ -23,8 +21,13 @@ class TerminalBackend : public Backend {
   TerminalBackend(const TerminalBackend&) = delete;
   TerminalBackend& operator=(const TerminalBackend&) = delete;
 
+  // The previous program left `cells` on the terminal: only what differs
+  // from them is drawn, if the window still has the size it had then.
+  void AdoptHandedOverScreen(const CellGrid& cells);
+
   void Present(const Display& display) override;
   std::optional<Key> ReadKey(double waitSeconds) override;
+  std::optional<Key> WaitKey() override;
   void DiscardKeys() override;
   void StartTone(int hz, int ticks, bool plainBeep) override;
   double Now() override;
@@ -38,38 +41,45 @@ class TerminalBackend : public Backend {
   void ResumeAfterFailedExec();
 
  private:
-  void Paint(bool full);
-  void ShowTitle();
-  void PaintSizeRequest();
+  void Paint(std::string& out);
+  void TitleChange(std::string& out);
+  void PaintSizeRequest(std::string& out);
   bool BigEnough() const;
+  void ReadSize();
   void HandleResize();
-  // Waits at most `seconds` for input or a resize; reads what came.
+  void Send(const std::string& bytes);
+  void UpdateLeaveSequence();
+  // Waits at most `seconds` (for ever when infinite) for input or a resize;
+  // reads what came.
   void WaitForInput(double seconds);
   void ReadAvailable();
 
   TerminalGuard guard_;
-  screen* screen_ = nullptr;  // owned: delscreen on the way out
+  ScreenWriter writer_;
   ByteQueue pending_;
   KeyDecoder decoder_;
   double lastInput_ = 0.0;
+  int rows_ = 0;
+  int cols_ = 0;
 
-  // What the programs last showed, and what the terminal shows of it.
+  // What the programs last showed.
   CellGrid latest_{};
   int cursorRow_ = 1;
   int cursorCol_ = 1;
   bool cursorVisible_ = true;
   bool presented_ = false;
   std::uint64_t version_ = 0;
-  CellGrid painted_{};
-  bool paintedValid_ = false;
-  int cursorShown_ = -1;
   bool askedToResize_ = false;
+  bool showingRequest_ = false;
+  // Whether the alternate screen (and with it the saved title) was taken
+  // up by this run of the suite, by this program or one before it.
+  bool entered_ = false;
+  bool ownTitleStack_ = false;
   // The title as the terminal shows it: a program handed over to finds it
   // as the one before left it, which its restored Caps Lock state tells.
   bool capsWanted_ = false;
   bool capsShown_ = false;
-  std::string leaveSequence_;
-  int colours_ = 0;
-  std::array<std::array<short, 16>, 16> pairs_{};
-  int nextPair_ = 1;
+  // The size of the window when the previous program left its cells on it.
+  int handedRows_ = 0;
+  int handedCols_ = 0;
 };

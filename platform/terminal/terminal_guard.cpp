@@ -18,20 +18,34 @@
 
 namespace {
 
-constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
-constexpr int kSignalCount = sizeof kFatalSignals / sizeof kFatalSignals[0];
+// Every signal whose default action ends the process; the real-time ones
+// are added at run time.
+constexpr int kEndingSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGSEGV,   SIGABRT, SIGBUS,  SIGFPE,
+                                  SIGILL,  SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE,   SIGXCPU, SIGXFSZ, SIGVTALRM,
+                                  SIGPROF, SIGSYS,  SIGTRAP, SIGIO,   SIGSTKFLT, SIGPWR};
+constexpr int kFixedCount = sizeof kEndingSignals / sizeof kEndingSignals[0];
+constexpr int kMaxSignals = kFixedCount + 64;
 
 termios gShellModes{};
 bool gHaveModes = false;
+termios gProgramModes{};
+bool gHaveProgramModes = false;
 char gLeave[512];
 std::size_t gLeaveLength = 0;
+char gEnter[512];
+std::size_t gEnterLength = 0;
+volatile sig_atomic_t gSuspended = 0;
 int gRealStderr = -1;
 int gHeldStderr = -1;
 int gResizeRead = -1;
 int gResizeWrite = -1;
 std::atomic<bool> gRestored{true};
-struct sigaction gPreviousFatal[kSignalCount];
+int gSignals[kMaxSignals];
+int gSignalCount = 0;
+struct sigaction gPreviousFatal[kMaxSignals];
 struct sigaction gPreviousResize;
+struct sigaction gPreviousStop;
+struct sigaction gPreviousContinue;
 
 void WriteAll(int fd, const char* p, std::size_t n) {
   while (n > 0) {
@@ -77,13 +91,67 @@ extern "C" void OnFatalSignal(int sig) {
   ::raise(sig);
 }
 
-extern "C" void OnResize(int) {
-  const int saved = errno;
+void AskForRedraw() {
   if (gResizeWrite >= 0) {
     const char b = 'w';
     [[maybe_unused]] const ssize_t n = ::write(gResizeWrite, &b, 1);
   }
+}
+
+extern "C" void OnResize(int) {
+  const int saved = errno;
+  AskForRedraw();
   errno = saved;
+}
+
+// Back from a stop: the program's modes and screen again, drawn anew by the
+// next update, for the shell may have drawn over it meanwhile.
+void ComeBack() {
+  if (gRestored.load()) return;
+  if (gHaveProgramModes) ::tcsetattr(STDIN_FILENO, TCSADRAIN, &gProgramModes);
+  if (gSuspended) WriteAll(STDOUT_FILENO, gEnter, gEnterLength);
+  gSuspended = 0;
+  AskForRedraw();
+}
+
+extern "C" void OnContinue(int) {
+  const int saved = errno;
+  ComeBack();
+  errno = saved;
+}
+
+// Ctrl+Z: the shell gets its terminal as it was, and the program stops the
+// way it would have without a handler.
+extern "C" void OnStop(int sig) {
+  const int saved = errno;
+  if (!gRestored.load()) {
+    WriteAll(STDOUT_FILENO, gLeave, gLeaveLength);
+    if (gHaveModes) ::tcsetattr(STDIN_FILENO, TCSADRAIN, &gShellModes);
+    gSuspended = 1;
+  }
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  struct sigaction ours {};
+  ::sigaction(sig, &dfl, &ours);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  ::raise(sig);
+  // A group without a shell to come back to is not stopped at all: then
+  // no SIGCONT has put the screen back.
+  ::sigaction(sig, &ours, nullptr);
+  ComeBack();
+  errno = saved;
+}
+
+void Catch(int sig, void (*handler)(int), int flags, struct sigaction* previous) {
+  struct sigaction sa {};
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = flags;
+  ::sigaction(sig, &sa, previous);
 }
 
 extern "C" void RestoreAtExit() {
@@ -129,26 +197,27 @@ TerminalGuard::TerminalGuard() {
   static bool atExitRegistered = false;
   if (!atExitRegistered) atExitRegistered = std::atexit(RestoreAtExit) == 0;
 
-  for (int i = 0; i < kSignalCount; ++i) {
-    ::sigaction(kFatalSignals[i], nullptr, &gPreviousFatal[i]);
+  gSignalCount = 0;
+  for (int sig : kEndingSignals) gSignals[gSignalCount++] = sig;
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX && gSignalCount < kMaxSignals; ++sig) gSignals[gSignalCount++] = sig;
+  for (int i = 0; i < gSignalCount; ++i) {
+    ::sigaction(gSignals[i], nullptr, &gPreviousFatal[i]);
     if (gPreviousFatal[i].sa_handler == SIG_IGN) continue;  // e.g. SIGHUP under nohup
-    struct sigaction sa {};
-    sa.sa_handler = OnFatalSignal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESETHAND | SA_NODEFER;
-    ::sigaction(kFatalSignals[i], &sa, nullptr);
+    Catch(gSignals[i], OnFatalSignal, SA_RESETHAND | SA_NODEFER, nullptr);
   }
-  struct sigaction sa {};
-  sa.sa_handler = OnResize;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = SA_RESTART;
-  ::sigaction(SIGWINCH, &sa, &gPreviousResize);
+  Catch(SIGWINCH, OnResize, SA_RESTART, &gPreviousResize);
+  Catch(SIGCONT, OnContinue, SA_RESTART, &gPreviousContinue);
+  // A shell without job control started us with Ctrl+Z ignored: so it stays.
+  ::sigaction(SIGTSTP, nullptr, &gPreviousStop);
+  if (gPreviousStop.sa_handler != SIG_IGN) Catch(SIGTSTP, OnStop, SA_RESTART, nullptr);
 }
 
 TerminalGuard::~TerminalGuard() {
   RestoreNow();
   ::sigaction(SIGWINCH, &gPreviousResize, nullptr);
-  for (int i = 0; i < kSignalCount; ++i) ::sigaction(kFatalSignals[i], &gPreviousFatal[i], nullptr);
+  ::sigaction(SIGCONT, &gPreviousContinue, nullptr);
+  ::sigaction(SIGTSTP, &gPreviousStop, nullptr);
+  for (int i = 0; i < gSignalCount; ++i) ::sigaction(gSignals[i], &gPreviousFatal[i], nullptr);
   ::close(gResizeRead);
   ::close(gResizeWrite);
   gResizeRead = gResizeWrite = -1;
@@ -160,6 +229,20 @@ void TerminalGuard::SetLeaveSequence(const std::string& bytes) {
   std::memcpy(gLeave, bytes.data(), bytes.size());
   gLeaveLength = bytes.size();
 }
+
+void TerminalGuard::SetEnterSequence(const std::string& bytes) {
+  gEnterLength = 0;
+  if (bytes.size() > sizeof gEnter) return;
+  std::memcpy(gEnter, bytes.data(), bytes.size());
+  gEnterLength = bytes.size();
+}
+
+void TerminalGuard::SetProgramModes(const termios& modes) {
+  gProgramModes = modes;
+  gHaveProgramModes = true;
+}
+
+const termios* TerminalGuard::ShellModes() const { return gHaveModes ? &gShellModes : nullptr; }
 
 void TerminalGuard::ScreenClosed() { gLeaveLength = 0; }
 
@@ -183,4 +266,5 @@ void TerminalGuard::PrepareForExec() {
 void TerminalGuard::ResumeAfterFailedExec() {
   ::unsetenv(kRealStderrVariable);
   if (gRealStderr >= 0) ::fcntl(gRealStderr, F_SETFD, FD_CLOEXEC);
+  if (gHaveProgramModes) ::tcsetattr(STDIN_FILENO, TCSADRAIN, &gProgramModes);
 }

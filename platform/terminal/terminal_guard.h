@@ -1,8 +1,10 @@
 // Puts the terminal and stderr back however a program ends: a return, an
-// exception, exit(), a signal or a crash. Also carries the resize signal.
+// exception, exit(), any signal that ends a process, or a crash; gives it
+// to the shell for Ctrl+Z and takes it back after. Carries the resize too.
 #pragma once
 
 #include <string>
+#include <termios.h>
 
 class TerminalGuard {
  public:
@@ -17,12 +19,19 @@ class TerminalGuard {
   // Bytes that leave the screen mode (attributes, cursor, alternate
   // screen), written when the program dies without closing the screen.
   void SetLeaveSequence(const std::string& bytes);
+  // Bytes that take the screen up again after a stop (Ctrl+Z, then fg).
+  void SetEnterSequence(const std::string& bytes);
+  // The line settings while the program runs, put back after a stop.
+  void SetProgramModes(const termios& modes);
+  // The settings found at start; null where there were none to read.
+  const termios* ShellModes() const;
   // The screen was closed the ordinary way; only modes and stderr remain.
   void ScreenClosed();
 
-  // Readable after the window changed size.
+  // Readable after the window changed size or the program came back from
+  // a stop: either way the screen is to be drawn anew.
   int ResizeFd() const;
-  // True when a resize was signalled since the last call.
+  // True when a resize or a return was signalled since the last call.
   bool TakeResize();
 
   // Before exec of the next program of the suite: the terminal modes go

@@ -13,6 +13,10 @@ void VirtualBackend::Window(int rows, int cols) {
   script_.push_back({.kind = Entry::Kind::kWindow, .rows = rows, .cols = cols});
 }
 
+void VirtualBackend::Meanwhile(std::function<void()> happening) {
+  script_.push_back({.kind = Entry::Kind::kHappening, .happening = std::move(happening)});
+}
+
 void VirtualBackend::NothingTyped(int looks) {
   for (int i = 0; i < looks; ++i) script_.push_back({.kind = Entry::Kind::kQuiet});
 }
@@ -36,10 +40,16 @@ bool VirtualBackend::EverShown(int row, int col, std::string_view text) const {
 }
 
 void VirtualBackend::TakeWindowSizes() {
-  while (!script_.empty() && script_.front().kind == Entry::Kind::kWindow) {
-    rows_ = script_.front().rows;
-    cols_ = script_.front().cols;
+  while (!script_.empty() &&
+         (script_.front().kind == Entry::Kind::kWindow || script_.front().kind == Entry::Kind::kHappening)) {
+    const Entry e = script_.front();
     script_.pop_front();
+    if (e.kind == Entry::Kind::kHappening) {
+      e.happening();
+      continue;
+    }
+    rows_ = e.rows;
+    cols_ = e.cols;
   }
 }
 
@@ -55,13 +65,14 @@ std::optional<Key> VirtualBackend::ReadKey(double waitSeconds) {
   }
   stops.push_back({false, 0, shown_});
   while (!script_.empty() && script_.front().kind != Entry::Kind::kKey) {
-    const Entry& e = script_.front();
+    const Entry e = script_.front();
+    script_.pop_front();
     now += e.seconds;
     if (e.kind == Entry::Kind::kWindow) {
       rows_ = e.rows;
       cols_ = e.cols;
     }
-    script_.pop_front();
+    if (e.kind == Entry::Kind::kHappening) e.happening();
   }
   if (script_.empty()) throw ScriptExhausted();
   Key k = script_.front().key;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <stdexcept>
 #include <string_view>
@@ -45,6 +46,9 @@ class VirtualBackend : public Backend {
   void Press(Key key);
   // Lets virtual time pass before the next scripted key is read.
   void Idle(double seconds);
+  // Something outside the program happens before the next scripted key is
+  // read: another tool replaces a file the program has loaded.
+  void Meanwhile(std::function<void()> happening);
   // The window takes this size before the next scripted key is read.
   void Window(int rows, int cols);
   // The next `looks` looks for a typed key that do not wait (a print run
@@ -89,13 +93,14 @@ class VirtualBackend : public Backend {
  private:
   struct Entry {
     // kQuiet: a look without waiting finds no key here.
-    enum class Kind { kKey, kIdle, kWindow, kQuiet } kind;
+    enum class Kind { kKey, kIdle, kWindow, kQuiet, kHappening } kind;
     Key key = {};
     double seconds = 0;
     int rows = kScreenRows;
     int cols = kScreenCols;
+    std::function<void()> happening = {};
   };
-  // Window sizes at the front of the script come into force.
+  // Window sizes and happenings at the front of the script come into force.
   void TakeWindowSizes();
 
   std::deque<Entry> script_;

@@ -48,6 +48,13 @@ void VirtualMachine::WriteFile(const std::filesystem::path& p, std::string_view 
   f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+void VirtualMachine::ReplaceFile(const std::filesystem::path& p, std::string_view bytes) const {
+  std::filesystem::path fresh = p;
+  fresh += ".new";
+  WriteFile(fresh, bytes);
+  std::filesystem::rename(fresh, p);
+}
+
 std::string VirtualMachine::ReadFile(const std::filesystem::path& p) const {
   std::ifstream f(p, std::ios::binary);
   std::ostringstream s;

@@ -22,6 +22,9 @@ class VirtualMachine {
   // results: File("B", "MAIL\\LIST1").
   std::filesystem::path File(std::string_view drive, std::string_view dosName) const;
   void WriteFile(const std::filesystem::path& p, std::string_view bytes) const;
+  // As another tool saves: a new file renamed over the old one, so the
+  // file on the disk is another even when its bytes and times are the same.
+  void ReplaceFile(const std::filesystem::path& p, std::string_view bytes) const;
   std::string ReadFile(const std::filesystem::path& p) const;
 
   VirtualBackend backend;

@@ -14,6 +14,11 @@ Handler AddHandler() {
 Handler NewHandler() {
   return recovery_tables::EntryMain({.programStart = P(At::kEntryStart), .filePrompt = P(At::kEntryCreatePrompt)});
 }
+// The save's own: what gives the save up leads to the continuation options.
+Handler SaveHandler() {
+  return recovery_tables::EntrySave({.programStart = P(At::kEntryStart), .filePrompt = P(At::kEntryAddPrompt)},
+                                    P(At::kEntryContinuation));
+}
 Handler WriteTestHandler() { return recovery_tables::EntryWriteTest(P(At::kEntryStart)); }
 
 // LIST1 after the record NEWMAN is added to its three.
@@ -79,14 +84,16 @@ std::vector<Route> EntryRoutes() {
     if (r.during.rfind("saving", 0) == 0) {
       // A save abandoned keeps its list at the continuation options, so
       // that it can be saved again on a disk put right.
-      r.resumeInstead = At::kEntryContinuation;
+      r.table = SaveHandler;
+      r.tableName = "save handler";
       r.effect = Route::Effect::kWhenRetried;
     }
     if (r.during.find("continuation") != std::string::npos) {
       r.effect = Route::Effect::kAlready;
       r.fileName = "LIST1";
       // The list may still have to be saved: its options stay.
-      r.resumeInstead = At::kEntryContinuation;
+      r.table = SaveHandler;
+      r.tableName = "save handler";
     }
     if (r.effect != Route::Effect::kNone)
       r.applyEffect = [](World& w) { w.files[workspace::kList] = ListWithNewman(); };

@@ -14,6 +14,8 @@ recovery_tables::FindPlaces FindPlaces() {
           .filePrompt = P(At::kFindFilePrompt)};
 }
 Handler MainHandler() { return recovery_tables::FindMain(FindPlaces()); }
+// Once the list is held: a print or a save given up leads back to the search menu.
+Handler ListHandler() { return recovery_tables::FindList(FindPlaces(), P(At::kFindSearchMenu)); }
 Handler WriteTestHandler() { return recovery_tables::FindWriteTest(P(At::kFindStart)); }
 
 // LIST1 once its first record is deleted: every field empty, in its place.
@@ -29,7 +31,8 @@ std::string ListWithoutSmith() {
 
 std::vector<Route> FindRoutes() {
   const Handler main = MainHandler();
-  std::vector<int> codes = CodesNamed({&main});
+  const Handler list = ListHandler();
+  std::vector<int> codes = CodesNamed({&main, &list});
   codes.push_back(UnnamedCode(codes));
 
   auto route = [&](std::string operation, std::string during, DeviceOp op, int after, KeyScript keys,
@@ -65,21 +68,22 @@ std::vector<Route> FindRoutes() {
       route("list", "the listing of the file prompt", DeviceOp::kList, 0, space, MainHandler, "main handler",
             At::kFindFilePrompt),
       // A hard copy is ten lines, a postcard 24.
-      route("printer line", "a hard copy of record 1, its first line", DeviceOp::kPrint, 0, hardCopy, MainHandler,
-            "main handler", At::kFindRecordScreen),
-      route("printer line", "a hard copy of record 1, its last line", DeviceOp::kPrint, 9, hardCopy, MainHandler,
-            "main handler", At::kFindRecordScreen),
-      route("printer line", "the postcard of record 1, its first line", DeviceOp::kPrint, 0, postcard, MainHandler,
-            "main handler", At::kFindRecordScreen),
-      route("printer line", "the postcard of record 1, line 12", DeviceOp::kPrint, 11, postcard, MainHandler,
-            "main handler", At::kFindRecordScreen),
+      route("printer line", "a hard copy of record 1, its first line", DeviceOp::kPrint, 0, hardCopy, ListHandler,
+            "list handler", At::kFindRecordScreen),
+      route("printer line", "a hard copy of record 1, its last line", DeviceOp::kPrint, 9, hardCopy, ListHandler,
+            "list handler", At::kFindRecordScreen),
+      route("printer line", "the postcard of record 1, its first line", DeviceOp::kPrint, 0, postcard, ListHandler,
+            "list handler", At::kFindRecordScreen),
+      route("printer line", "the postcard of record 1, line 12", DeviceOp::kPrint, 11, postcard, ListHandler,
+            "list handler", At::kFindRecordScreen),
   };
   const Route base = route("", "", DeviceOp::kOpenRead, 0, {}, MainHandler, "main handler", At::kFindStart);
   for (Route r : ListFileRoutes(base, load, At::kFindSearchMenu, save, At::kFindSearchMenu, 3)) {
     if (r.during.rfind("saving", 0) == 0) {
       // A write abandoned comes back to the search menu with the changes
       // still in memory, to be saved again.
-      r.resumeInstead = At::kFindSearchMenu;
+      r.table = ListHandler;
+      r.tableName = "list handler";
       r.effect = Route::Effect::kWhenRetried;
       r.applyEffect = [](World& w) { w.files[workspace::kList] = ListWithoutSmith(); };
     }

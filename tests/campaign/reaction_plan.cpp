@@ -48,6 +48,7 @@ struct Walker {
                      [&](const pieces::Tone& p) { path.tone = p.ticks; },
                      [&](const pieces::Clear&) { cursor = Position{1, 1}; },
                      [&](const pieces::Colours&) {},
+                     [&](const pieces::BlankRows&) {},
                      [&](const pieces::Cursor& p) { cursor = p.at; },
                      [&](const pieces::Say& p) { Write(path, p.at, Resolve(p.text, values), false, tells, p.reason); },
                      [&](const pieces::ErrorLine& p) {

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <string>
 
 #include "common/disk_checks.h"
 #include "recovery/recovery_tables.h"
@@ -73,8 +75,7 @@ TEST_F(DiskChecksTest, WriteTestRetriesOnlyTheDeleteWhenTheDeleteFails) {
   EXPECT_FALSE(std::filesystem::exists(Host("B/ZYX")));
 }
 
-TEST_F(DiskChecksTest, EntryProbeEmptiesTheProbeFileUnderTheMainHandler) {
-  std::ofstream(Host("B/INTAL")) << "OLD";
+TEST_F(DiskChecksTest, EntryProbeFailsUnderTheMainHandler) {
   recovery.Install(&entryMain);
   Fail(DeviceOp::kCreate, dos::kDriveNotReady);
   sm.backend.Type("x");
@@ -82,6 +83,84 @@ TEST_F(DiskChecksTest, EntryProbeEmptiesTheProbeFileUnderTheMainHandler) {
   EXPECT_TRUE(sm.backend.EverShown(1, 1, "ERROR  71 IN LINE  4"));
   ASSERT_TRUE(std::filesystem::exists(Host("B/INTAL")));
   EXPECT_EQ(std::filesystem::file_size(Host("B/INTAL")), 0u);
+}
+
+// A user's file under a check's name (a list, a message or a header saved
+// before these names were refused) comes through every check as it was.
+TEST_F(DiskChecksTest, TheChecksNeverDestroyAFileThatHoldsBytes) {
+  namespace fs = std::filesystem;
+  fs::create_directories(Host("B/MAIL"));
+  const std::string list = " 1 \r\nA,,,,,,,,,\r\n";
+  for (const char* file : {"B/INTAL", "B/ZYX", "B/ZYX.1", "B/MAIL/INTAL.MSG", "B/MAIL/INTAL.RPL"})
+    std::ofstream(Host(file), std::ios::binary) << list;
+  recovery.Install(&findMain);
+  for (const char* probe : {"B:INTAL", "B:\\MAIL\\INTAL.MSG", "b:\\mail\\intal.rpl"})
+    DriveProbe(recovery, sm.machine.disk, probe, 3);
+  WriteTest(recovery, sm.machine.disk, "B:", findWriteTest, findMain);
+  std::set<std::string> left;
+  for (const auto& e : fs::recursive_directory_iterator(Host("B"))) {
+    left.insert(fs::relative(e.path(), Host("B")).string());
+    if (e.is_regular_file()) {
+      std::ifstream in(e.path(), std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), list) << e.path();
+    }
+  }
+  EXPECT_EQ(left, (std::set<std::string>{"INTAL", "MAIL", "MAIL/INTAL.MSG", "MAIL/INTAL.RPL", "ZYX", "ZYX.1"}))
+      << "the write test made and erased a file of its own under the next free name";
+  EXPECT_TRUE(sm.backend.stops.empty()) << "nothing to see: the drive answered";
+}
+
+// A folder or a link under the write test's name is not the test's either:
+// it is passed by, never followed, never removed.
+TEST_F(DiskChecksTest, WriteTestPassesByANameThatIsTaken) {
+  namespace fs = std::filesystem;
+  fs::create_directories(Host("B/ZYX"));
+  std::ofstream(Host("OUTSIDE")) << "KEEP";
+  fs::create_symlink(Host("OUTSIDE"), Host("B/ZYX.1"));
+  Fail(DeviceOp::kCreate, dos::kWriteProtected);
+  sm.backend.Type(" ");
+  WriteTest(recovery, sm.machine.disk, "B:", findWriteTest, findMain);
+  EXPECT_TRUE(sm.backend.EverShown(8, 28, "DISK RITE PROTECTED")) << "a failure still shows its dialog";
+  EXPECT_TRUE(fs::is_directory(Host("B/ZYX")));
+  EXPECT_TRUE(fs::is_symlink(Host("B/ZYX.1")));
+  EXPECT_FALSE(fs::exists(Host("B/ZYX.2")));
+  std::ifstream in(Host("OUTSIDE"));
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "KEEP");
+}
+
+TEST(CheckFileNames, AreTheChecksOwnNamesInTheirFolders) {
+  struct Case {
+    const char* fullName;
+    const char* dataAddress;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"B:\\INTAL", "B:\\", true},
+      {"b:intal", "B:\\MAIL\\", true},
+      {"B:\\ZYX", "B:\\MAIL\\", true},
+      {"B:\\ZYX.", "B:\\", true},
+      {"B:\\MAIL\\INTAL.MSG", "B:\\MAIL\\", true},
+      {"B:\\MAIL\\OLD\\..\\intal.rpl", "b:\\mail\\", true},
+      {"B:\\INTAL.MSG", "B:\\", true},
+      {"B:\\MAIL\\INTAL", "B:\\MAIL\\", false},
+      {"B:\\MAIL\\ZYX", "B:\\MAIL\\", false},
+      {"B:\\INTAL.MSG", "B:\\MAIL\\", false},
+      {"A:\\INTAL", "B:\\", false},
+      {"B:\\ZYX.1", "B:\\", false},
+      {"B:\\INTAL1", "B:\\", false},
+      {"B:\\NOT A NAME", "B:\\", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsCheckFileName(c.fullName, c.dataAddress), c.kept) << c.fullName << " in " << c.dataAddress;
+    if (c.kept) {
+      try {
+        RefuseCheckFileName(c.fullName, c.dataAddress);
+        ADD_FAILURE() << c.fullName << " must be a bad name";
+      } catch (const DosError& e) {
+        EXPECT_EQ(e.code, dos::kBadFileName);
+      }
+    }
+  }
 }
 
 struct ProbeCase {

@@ -56,7 +56,7 @@ kv_keys Up Enter
 kv_check "leaving the menu ends kvmail" kv_wait_for "[program ended]" 8
 
 # kvlist from the prefix fills the workspace; the next start keeps it.
-printf 'Surname,First Name,City\r\nABERNATHY,MILDRED,CEDAR BLUFF\r\n' >"$KV_WORK/in.csv"
+printf 'Surname,First Name,Street,City,State,ZIP\r\nABERNATHY,MILDRED,14 QUARRY ROAD,CEDAR BLUFF,IA,52101\r\n' >"$KV_WORK/in.csv"
 kv_check "kvlist imports into the workspace" "$prefix/bin/kvlist" import "$KV_WORK/in.csv" "$ws/B/MAIL/LIST1" 2>/dev/null
 kv_start "$KV_WORK/elsewhere" env -u XDG_DATA_HOME HOME="$home" "$prefix/bin/kvmail"
 kv_wait_for 'B:\MAIL\' 5

@@ -57,6 +57,20 @@ kill -TERM "$(pgrep -P "$shell")"
 kv_check "a kill ends the program by its signal" wait_for "[ended 143]"
 kv_check "the terminal modes are back after a kill" wait_for "ixon icanon echo [modes]"
 
+# The screen written for each terminal the suite supports, read back from
+# tmux: text, glyphs, what a key changes, and the modes when it ends.
+for term in xterm-256color tmux-256color screen linux vt100; do
+  start env TERM=$term "$PROBE/KVMENU"
+  kv_check "$term: the menu draws its screen" wait_for "PROBE MENU"
+  kv_check "$term: the double line as its glyph" kv_eq "$(kv_row 2)" "════════════════════"
+  kv_check "$term: a key's line drawn over the last" key_shows Up "0 72"
+  kv_check "$term: and again" key_shows Escape "27 0"
+  kv_check "$term: the rows around it untouched" kv_eq "$(kv_row 5)|$(kv_row 11)" "VALUE:|"
+  kv_keys q
+  kv_check "$term: leaving ends with 0" wait_for "[ended 0]"
+  kv_check "$term: the terminal modes are back" wait_for "ixon icanon echo [modes]"
+done
+
 start "$PROBE/KVENTRY"
 kv_check "a program of the suite refuses to start from the shell" \
   wait_for "KVENTRY is part of the postcard suite; start it from KVMENU."

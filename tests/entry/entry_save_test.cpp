@@ -263,7 +263,7 @@ TEST_F(EntrySave, ASaveAbandonedByTheHandlerKeepsTheListForAnotherSave) {
   NamedRecord("TWO", "");
   Answer("END");
   Run();
-  EXPECT_TRUE(vm.backend.EverShown(10, 15, " RETURNING TO THE ROUTINE MENU "));
+  EXPECT_TRUE(vm.backend.EverShown(10, 15, " RETURNING TO THE CONTINUATION OPTIONS "));
   EXPECT_EQ(ReadData("NEW"), CountLine(2) + Line({"ONE", "", "", "", "", "", "", "", "", ""}) +
                                  Line({"TWO", "", "", "", "", "", "", "", "", ""}));
 }
@@ -280,7 +280,7 @@ TEST_F(EntrySave, ADriveThatStaysNotReadyLeadsOutAndTheListWaits) {
   Keys("A");
   Answer("END");
   Run();
-  EXPECT_TRUE(vm.backend.EverShown(10, 15, " RETURNING TO THE ROUTINE MENU "));
+  EXPECT_TRUE(vm.backend.EverShown(10, 15, " RETURNING TO THE CONTINUATION OPTIONS "));
   EXPECT_EQ(ReadData("NEW"), CountLine(1) + Line({"ONE", "", "", "", "", "", "", "", "", ""}));
   EXPECT_TRUE(Shows(" CONTINUATION OPTIONS....ENTER YOUR SELECTION.?"));
 }
@@ -298,6 +298,8 @@ TEST_F(EntrySave, AListingThatFailsAtTheContinuationKeepsTheOptions) {
   Run();
   EXPECT_EQ(ReadData("NEW"), CountLine(1) + Line({"ONE", "", "", "", "", "", "", "", "", ""}));
   EXPECT_TRUE(Shows(" CONTINUATION OPTIONS....ENTER YOUR SELECTION.?"));
+  EXPECT_TRUE(vm.backend.EverShown(10, 15, " RETURNING TO THE CONTINUATION OPTIONS "));
+  EXPECT_FALSE(vm.backend.EverShown(10, 15, " RETURNING TO THE ROUTINE MENU ")) << "it never goes there";
 }
 
 struct DriveFault {
@@ -327,4 +329,96 @@ INSTANTIATE_TEST_SUITE_P(Faults, EntrySaveRetried,
                                            DriveFault{"NotReadyAtClose", 71, DeviceOp::kClose}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Three failed writes: the way out is told on a blanked dialog under the
+// error line, and says where it really leads.
+TEST_F(EntrySave, ThreeFailedWritesSayTheyLeadToTheContinuationOptions) {
+  Create("NEW");
+  NamedRecord("ONE", "");
+  Answer("END");
+  vm.machine.disk.Faults().Add(Fault{DeviceOp::kOpenWrite, 71, 0, 3, "NEW"});
+  Keys("xyz");
+  Run();
+  const std::string told = " RETURNING TO THE CONTINUATION OPTIONS ";
+  const Stop* stop = nullptr;
+  for (const Stop& s : vm.backend.stops)
+    if (s.pause && s.Text(10, 15, static_cast<int>(told.size())) == told) stop = &s;
+  ASSERT_NE(stop, nullptr);
+  EXPECT_EQ(stop->Text(1, 1, 21), "ERROR  71 IN LINE  60") << "the reason stays above it";
+  EXPECT_EQ(stop->Text(13, 1, 80), std::string(80, ' '));
+  EXPECT_EQ(stop->Text(16, 1, 80), std::string(80, ' '));
+  EXPECT_FALSE(vm.backend.EverShown(10, 15, " RETURNING TO THE ROUTINE MENU "));
+  EXPECT_TRUE(Shows(" CONTINUATION OPTIONS....ENTER YOUR SELECTION.?"));
+}
+
+// Records a save never wrote are asked about before Q or another file
+// leaves them: S saves them, N lets them go.
+TEST_F(EntrySave, LeavingRecordsThatWereNeverSavedAsksFirst) {
+  struct Case {
+    const char* name;
+    std::string leave;  // from the continuation options
+    char answer;
+    bool saved;
+    std::string endsIn;
+  };
+  const Case cases[] = {
+      {"Q, then S", "q", 's', true, kStillWaiting},
+      {"Q, then N", "q", 'n', false, "KVMENU"},
+      {"L and 2, then S", "l2", 's', true, kStillWaiting},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(DataFile("NEW"));
+    Create("NEW");
+    NamedRecord("ONE", "");
+    Answer("END");
+    vm.machine.disk.Faults().Add(Fault{DeviceOp::kOpenWrite, 72, 0, 1, "NEW"});
+    Keys(c.leave);
+    Keys(std::string(1, c.answer));
+    EXPECT_EQ(Run(), c.endsIn);
+    EXPECT_TRUE(vm.backend.EverShown(5, 18, " 1 RECORDS HAVE NOT BEEN SAVED TO FILE B:NEW"));
+    EXPECT_EQ(std::filesystem::exists(DataFile("NEW")), c.saved);
+    if (c.saved) {
+      EXPECT_EQ(ReadData("NEW"), CountLine(1) + Line({"ONE", "", "", "", "", "", "", "", "", ""}));
+    }
+  }
+}
+
+// A list loaded, its file replaced by another tool while records are
+// typed: the save asks before it writes over that file.
+TEST_F(EntrySave, ASaveOverAFileChangedSinceTheLoadAsksFirst) {
+  const std::string added = Line({"NEWMAN", "", "", "", "", "", "", "", "", ""});
+  const std::string theirs = List(1);
+  struct Case {
+    const char* name;
+    std::string answer;
+    std::string list1;
+    bool other;
+  };
+  const Case cases[] = {
+      {"R replaces it", "r", CountLine(3) + Numbered(1) + Numbered(2) + added, false},
+      {"N keeps the records for another save", "n", theirs, false},
+      {"A writes a new file", "aOTHER\r", theirs, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteData("LIST1", List(2));
+    std::filesystem::remove(DataFile("OTHER"));
+    Open("LIST1");
+    vm.backend.Meanwhile([&] { vm.ReplaceFile(DataFile("LIST1"), theirs); });
+    NamedRecord("NEWMAN", "");
+    Answer("END");
+    Keys(c.answer);
+    Run();
+    EXPECT_TRUE(vm.backend.EverShown(5, 18, "THE DISK FILE B:LIST1"));
+    EXPECT_EQ(ReadData("LIST1"), c.list1);
+    EXPECT_EQ(std::filesystem::exists(DataFile("OTHER")), c.other);
+    if (c.other) {
+      EXPECT_EQ(ReadData("OTHER"), CountLine(3) + Numbered(1) + Numbered(2) + added);
+      EXPECT_TRUE(Shows("(A).......... ADD FURTHER ENTERIES TO B:OTHER"));
+    }
+    EXPECT_TRUE(Shows(" CONTINUATION OPTIONS....ENTER YOUR SELECTION.?"));
+  }
+}
+
 }  // namespace
+

@@ -357,22 +357,57 @@ TEST_F(FindCorrection, EscTypesTheClassCodeAfreshAndIsRefusedElsewhere) {
   EXPECT_EQ(ReadData("LIST1"), CountLine(1) + Line({"A", "", "", "", "", "", "", "FRESH", "", ""}));
 }
 
-TEST_F(FindCorrection, AClassCodeOfFortySixIsTypedAfresh) {
+// A stored code that fills the field leaves no room to add to: what is
+// typed is refused, never taken as a new code; Esc still types it afresh.
+TEST_F(FindCorrection, AFullClassCodeRefusesWhatIsTypedAndEscTypesItAfresh) {
   const std::string code(46, 'K');
   WriteData("LIST1", CountLine(1) + Line({"A", "", "", "", "", "", "", code, "", ""}));
   Open("LIST1");
   ByNumber('2', "1");
   Keys("\r\r\r\r\r\r\r\r");
+  Keys("xyz");
   Run();
-  EXPECT_EQ(vm.machine.display.Col(), 28);
+  EXPECT_GE(RefusalTones(), 1);
+  EXPECT_TRUE(Reads(17, 28, code)) << "nothing typed reached the code";
+
   Open("LIST1");
   ByNumber('2', "1");
   Keys("\r\r\r\r\r\r\r\r");
+  Keys("xyz");
+  Answer("");
+  Answer("");  // the phone
+  Keys("f");
+  Run();
+  EXPECT_EQ(ReadData("LIST1"), CountLine(1) + Line({"A", "", "", "", "", "", "", code, "", ""}));
+
+  Open("LIST1");
+  ByNumber('2', "1");
+  Keys("\r\r\r\r\r\r\r\r");
+  Press(keys::kEsc);
   Answer("SHORT");
   Answer("");
   Keys("f");
   Run();
   EXPECT_EQ(ReadData("LIST1"), CountLine(1) + Line({"A", "", "", "", "", "", "", "SHORT", "", ""}));
+}
+
+// Filled by what was added in the pass before, the form's code is still
+// added to after the code stored: going through the form again with C
+// replaces only the part added, never the stored code.
+TEST_F(FindCorrection, GoingThroughTheFormAgainAddsAfterTheStoredCode) {
+  WriteData("LIST1", CountLine(1) + Line({"A", "", "", "", "", "", "", "0123456789", "", ""}));
+  Open("LIST1");
+  ByNumber('2', "1");
+  Keys("\r\r\r\r\r\r\r\r");
+  Answer(std::string(36, 'N'));
+  Answer("");
+  Keys("c");
+  Keys("\r\r\r\r\r\r\r\r");
+  Answer("XY");
+  Answer("");
+  Keys("f");
+  Run();
+  EXPECT_EQ(ReadData("LIST1"), CountLine(1) + Line({"A", "", "", "", "", "", "", "0123456789XY", "", ""}));
 }
 
 TEST_F(FindCorrection, AQuestionMarkInTheStateShowsTheCodesAndEnterAloneEmptiesIt) {

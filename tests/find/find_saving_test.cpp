@@ -184,9 +184,11 @@ TEST_F(FindSaving, AFailedDeletionWrittenAtOnceCountsAsKeptInMemory) {
   DeleteInMemory(2);
   Keys("1");
   Answer("3");
-  Keys("f0");
+  Keys("f");
   Run();
   EXPECT_EQ(ReadData("LIST1"), List(5));
+  EXPECT_TRUE(vm.backend.EverShown(10, 15, " RETURNING TO THE SEARCH MENU "));
+  EXPECT_TRUE(OnSearchMenu()) << "the write given up leads to the list, not back to the options";
   EXPECT_TRUE(Reads(20, 35, "  CORRECTED RECORDS HAVE NOT BEEN SAVED. "));
 }
 

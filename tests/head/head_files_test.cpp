@@ -152,6 +152,21 @@ TEST_F(Head, AFileFromElsewhereNeverOverflowsAField) {
   EXPECT_EQ(Text(10, 6, 28), std::string(26, 'W') + " \xB3") << "the return address stays inside its frame";
 }
 
+// No editor takes a period as a line's first character: a file made
+// elsewhere with one loads without it, and is saved back without it.
+TEST_F(Head, APeriodInFrontOfALineIsDroppedAsTheEditorsWould) {
+  WriteRpl("DOTS.RPL", " 1 \r\n.DOT,..TWO, .KEPT,,,,.P1,,,\r\n.REPLY,,,,,\r\n");
+  Choose(kLoadItem).Type("DOTS\r");
+  Choose(kSaveItem).Type("BACK\r");
+  EXPECT_EQ(Play(), kStillWaiting);
+  EXPECT_EQ(state.ReturnAddress(1), "DOT");
+  EXPECT_EQ(state.ReturnAddress(2), "TWO");
+  EXPECT_EQ(state.ReturnAddress(3), " .KEPT") << "a period after a blank can be typed";
+  EXPECT_EQ(state.PermitStamp(1), "P1");
+  EXPECT_EQ(state.ReplyAddress(1), "REPLY");
+  EXPECT_EQ(ReadRpl("BACK.RPL"), " 1 \r\nDOT,TWO, .KEPT,,,,P1,,,\r\nREPLY,,,,,\r\n");
+}
+
 TEST_F(Head, DriveProbeFailureShowsNotReadyAndReturnsToTheMenu) {
   for (const int item : {kLoadItem, kSaveItem}) {
     SCOPED_TRACE(item);
@@ -296,4 +311,27 @@ TEST_F(Head, PrinterFaultWhileSavingWaitsForTheSpaceBarAndTriesAgain) {
   EXPECT_EQ(ReadRpl("RETRY.RPL"), HeaderFile(*this)) << "the failed line is written once, after the retry";
 }
 
+// A header file loaded, then written by another tool: saving the header
+// back under its name asks first.
+TEST_F(Head, SavingOverAFileChangedSinceTheLoadAsksFirst) {
+  const std::string theirs = " 1 \r\n,,,,,,,,,\r\n,,,,,\r\n";
+  struct Case {
+    const char* name;
+    std::string answer;
+    bool written;
+  };
+  const Case cases[] = {{"R replaces it", "r", true}, {"N keeps it", "n", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteRpl("KORA.RPL", kGoodFile);
+    Choose(kLoadItem).Type("KORA\r");
+    backend.Meanwhile([&] { vm.ReplaceFile(RplFile("KORA.RPL"), theirs); });
+    Choose(kSaveItem).Type("KORA\r").Type(c.answer);
+    EXPECT_EQ(Play(), kStillWaiting);
+    EXPECT_TRUE(backend.EverShown(5, 18, "THE DISK FILE B:\\MAIL\\KORA.RPL"));
+    EXPECT_EQ(ReadRpl("KORA.RPL"), c.written ? kGoodFile : theirs);
+  }
+}
+
 }  // namespace
+

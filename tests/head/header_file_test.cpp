@@ -30,7 +30,7 @@ TEST(HeaderFile, AnEmptyHeaderIsTwentyThreeBytes) {
 
 TEST(HeaderFile, WhatTheWriterMakesReadsBackTheSame) {
   const std::vector<std::string> header = {"  KORA PRESS", "12 ELM ST", "", "", "AMES IA 50010", "",
-                                           "BULK RATE",    "U.S. POSTAGE PAID", ".", ""};
+                                           "BULK RATE",    "U.S. POSTAGE PAID", "NO. 12 .", ""};
   const std::vector<std::string> reply = {"", "ANN SMITH", "4 OAK LANE", "", "", ""};
   const std::string bytes = header_file::CountLine() + header_file::FieldsLine(header, header_file::HeaderWidths()) +
                             header_file::FieldsLine(reply, header_file::ReplyWidths());
@@ -82,6 +82,8 @@ const ReadCase kReadCases[] = {
     {"LF alone ends a line too", " 1 \nA,B\nR\n", {"A", "B", "", "", "", "", "", "", "", "", "R"}, 16, 0},
     {"leading blanks of unquoted fields stay, trailing ones go", kCount + "   A  ,  B\r\n" + kReplyLine,
      {"   A", "  B", "", "", "", "", "", "", "", "", "R1", "R2", "R3", "R4", "R5", "R6"}, 16, 0},
+    {"periods in front go, as no editor takes one first", kCount + ".DOT,..A, .B,\".Q\",\t.C,.\r\n.R\r\n",
+     {"DOT", "A", " .B", "Q", "C", "", "", "", "", "", "R"}, 16, 0},
     {"lines after the third are never read", kCount + "A\r\nB\r\nC,D,E\r\nMORE\r\n", {"A", "", "", "", "", "", "", "",
                                                                                        "", "", "B"},
      16, 0},

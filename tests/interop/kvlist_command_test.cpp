@@ -82,7 +82,7 @@ class KvlistCsv : public Kvlist, public ::testing::WithParamInterface<CsvCase> {
 
 TEST_P(KvlistCsv, ImportsAndListsEveryChange) {
   const CsvCase& c = GetParam();
-  const Result r = Import(c.csv);
+  const Result r = Import(c.csv, {"--allow-empty", "address,city,state,zip"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(Get("LIST1"), c.list);
   for (const auto& text : c.listed) EXPECT_NE(r.err.find(text), std::string::npos) << text << "\nin:\n" << r.err;
@@ -121,10 +121,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "Last Name,First Name,City\nMüller,Łukasz,Kraków\nЖуков,Юрий,Москва\n山田,太郎,東京\n",
                 " 3 \r\n\"M\x81ller\",\"\",\"Lukasz\",\"Krak\xA2w\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
                 "\"Zhukov\",\"\",\"Yuriy\",\"Moskva\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
-                "\"??\",\"\",\"??\",\"??\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n",
+                "\"shan tian\",\"\",\"tai lang\",\"dong jing\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n",
                 {"LIST1 record 1 (line 2):\n  First Name: \"Łukasz\" -> \"Lukasz\" (transliterated)\n",
                  "  Last Name: \"Жуков\" -> \"Zhukov\" (transliterated)\n",
-                 "  City: \"東京\" -> \"??\" (characters the PC lacks as ?)\n"}},
+                 "  City: \"東京\" -> \"dong jing\" (transliterated)\n"}},
         CsvCase{"over_long_fields",
                 "Last Name,State\nWOLFESCHLEGELSTEINHAUSEN,ILLINOIS\n",
                 " 1 \r\n\"WOLFESCHLEGELSTE\",\"\",\"\",\"\",\"IL\",\"\",\"\",\"\",\"\",\"\"\r\n",
@@ -177,7 +177,7 @@ TEST_F(Kvlist, MoreThan500RecordsAreRefusedOrSplit) {
 TEST_F(Kvlist, AnExistingListIsReplacedOnlyWithForce) {
   Put("LIST1", kList);
   Put("list2", kList);
-  Put("in.csv", "Last Name\nDOE\n");
+  Put("in.csv", "Last Name,Address,City,State,ZIP\nDOE,,,,\n");
   for (const char* name : {"LIST1", "LIST2"}) {
     const Result r = Run({"import", At("in.csv"), At(name)});
     EXPECT_EQ(r.status, 1);
@@ -232,8 +232,8 @@ TEST_F(Kvlist, VcardFilesImportLikeCsv) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(Get("LIST1"),
             " 2 \r\n\"Delacroix\",\"9 Orchard Lane\",\"Jeanne\",\"Willow Creek\",\"OR\",\"97301\",\"503-555-0117\",\"\",\"Ms.\",\"\"\r\n"
-            "\"Th\xA2rsson\",\"\",\"\x92var\",\"\",\"\",\"\",\"\",\"\",\"\",\"Th\xA2r Sons & Co\"\r\n");
-  EXPECT_NE(r.err.find("LIST1 record 2 (card 2, line 7):\n  Last Name: \"Þórsson\" -> \"Thórsson\" (transliterated)\n"),
+            "\"Thorsson\",\"\",\"\x92var\",\"\",\"\",\"\",\"\",\"\",\"\",\"Thor Sons & Co\"\r\n");
+  EXPECT_NE(r.err.find("LIST1 record 2 (card 2, line 7):\n  Last Name: \"Þórsson\" -> \"Thorsson\" (transliterated)\n"),
             std::string::npos)
       << r.err;
   EXPECT_EQ(Run({"import", At("cards.vcf"), At("LIST2"), "--map", "zip=Post"}).status, 2);
@@ -241,7 +241,7 @@ TEST_F(Kvlist, VcardFilesImportLikeCsv) {
 
 TEST_F(Kvlist, ExitStatusesAndReasons) {
   Put("LIST1", kList);
-  Put("in.csv", "Last Name\nDOE\n");
+  Put("in.csv", "Last Name,Address,City,State,ZIP\nDOE,,,,\n");
   Put("latin1.csv", "Last Name\nM\xDCLLER\n");
   Put("BROKEN", " 3 \r\n\"A\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n");
   const struct {
@@ -249,7 +249,7 @@ TEST_F(Kvlist, ExitStatusesAndReasons) {
     int status;
     std::string reason;
   } cases[] = {
-      {{}, 2, "kvlist: export or import is missing\nusage:"},
+      {{}, 2, "kvlist: export, import, check or sort is missing\nusage:"},
       {{"copy", "a", "b"}, 2, "kvlist: unknown command copy\n"},
       {{"export", At("LIST1")}, 2, "kvlist: export takes two file names\n"},
       {{"export", At("LIST1"), At("o.csv"), "--fast"}, 2, "kvlist: unknown option --fast\n"},
@@ -275,7 +275,7 @@ TEST_F(Kvlist, ExitStatusesAndReasons) {
   }
   EXPECT_FALSE(fs::exists(dir / "LIST9"));
   EXPECT_FALSE(fs::exists(dir / "o.csv"));
-  EXPECT_EQ(Get("in.csv"), "Last Name\nDOE\n");
+  EXPECT_EQ(Get("in.csv"), "Last Name,Address,City,State,ZIP\nDOE,,,,\n");
 
   const Result help = Run({"--help"});
   EXPECT_EQ(help.status, 0);

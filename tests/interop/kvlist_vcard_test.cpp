@@ -85,12 +85,19 @@ TEST(Vcard, Version4CardsWithFullNameTitleAndTelUri) {
 
 TEST(Vcard, RefusesCardsItCannotReadNamingTheLine) {
   const std::pair<std::string, std::string> cases[] = {
-      {"BEGIN:VCARD\nVERSION:2.1\nN:A;B\nEND:VCARD\n", "in.vcf line 1: a vCard 2.1 card; export the cards as vCard 3.0 or 4.0"},
       {"BEGIN:VCARD\nVERSION:3.0\nN:A;B\n", "in.vcf line 1: a card is not closed (END:VCARD is missing)"},
       {"BEGIN:VCARD\nN:A\nEND:VCARD\nN:B\n", "in.vcf line 4: text outside a card (BEGIN:VCARD ... END:VCARD)"},
       {"BEGIN:VCARD\nno colon here\nEND:VCARD\n", "in.vcf line 2: not a vCard line (NAME:VALUE)"},
-      {"BEGIN:VCARD\nVERSION:3.0\nN;ENCODING=QUOTED-PRINTABLE:M=C3=BCller;;;;\nEND:VCARD\n",
-       "in.vcf line 3: N is encoded as QUOTED-PRINTABLE; export the cards as vCard 3.0 or 4.0"},
+      {"BEGIN:VCARD\nVERSION:2.1\nN;ENCODING=QUOTED-PRINTABLE:M=FCller;;;;\nEND:VCARD\n",
+       "in.vcf line 3: not UTF-8 text (export the cards as UTF-8 and try again)"},
+      {"BEGIN:VCARD\nVERSION:2.1\nN;CHARSET=KLINGON:A;;;;\nEND:VCARD\n",
+       "in.vcf line 3: N: the text is not in the character set KLINGON"},
+      {"BEGIN:VCARD\nVERSION:2.1\nN;CHARSET=\x1B[2J:A;;;;\nEND:VCARD\n",
+       "in.vcf line 3: N: the text is not in the character set \\x1B[2J"},
+      {"BEGIN:VCARD\nVERSION:2.1\nORG;ENCODING=BASE64:***\nEND:VCARD\n",
+       "in.vcf line 3: ORG is not base64 as its ENCODING says"},
+      {"BEGIN:VCARD\nVERSION:2.1\nTEL;ENCODING=UUENCODE:x\nEND:VCARD\n",
+       "in.vcf line 3: TEL is encoded as UUENCODE, which kvlist cannot read"},
       {"BEGIN:VCARD\nVERSION:3.0\nN:M\xFCller;;;;\nEND:VCARD\n",
        "in.vcf line 3: not UTF-8 text (export the cards as UTF-8 and try again)"},
   };
@@ -103,6 +110,57 @@ TEST(Vcard, RefusesCardsItCannotReadNamingTheLine) {
     }
   }
   EXPECT_FALSE(LooksLikeVcard("Last Name,First Name\nBEGIN:VCARD\n"));
+}
+
+// As phones export: vCard 2.1 with quoted-printable values broken by soft
+// line breaks (one of them inside a character), a folded line, CHARSET=,
+// bare types, an address both home and work, a photo whose base64 lines
+// are not indented, and a card in a legacy character set.
+const std::string kVersion21 =
+    "BEGIN:VCARD\r\n"
+    "VERSION:2.1\r\n"
+    "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:M=C3=BCller-Wei=C3=9F;J=C3=\r\n"
+    "=B6rg;;Herr;\r\n"
+    "FN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:J=C3=B6rg M=C3=BCller-Wei=C3=9F\r\n"
+    "ORG:Wei\xC3\x9F & S\xC3\xB6hne\r\n"
+    "  GmbH\r\n"
+    "TEL;CELL:+49 170 5550123\r\n"
+    "TEL;HOME;VOICE;PREF:+49 89 5550199\r\n"
+    "ADR;HOME;WORK;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:;;K=C3=B6nigsstra=C3=9Fe 5=0A=\r\n"
+    "Hinterhaus;M=C3=BCnchen;BY;80331;Deutschland\r\n"
+    "PHOTO;ENCODING=BASE64;JPEG:/9j/4AAQSkZJRgABAQAAAQABAAD\r\n"
+    "2wBDAAMCAgICAgMCAgIDAwMDBAYEBAQEBAgGBgUGCQgKCgkICQkKDA8MCgsOCwkJDRENDg8QEBEQCgwSExIQEw8QEBD\r\n"
+    "\r\n"
+    "END:VCARD\r\n"
+    "BEGIN:VCARD\r\n"
+    "VERSION:2.1\r\n"
+    "N;CHARSET=ISO-8859-1;ENCODING=QUOTED-PRINTABLE:Pe=F1a;Jos=E9;;;\r\n"
+    "ORG;CHARSET=ISO-8859-1;QUOTED-PRINTABLE:Caf=E9 Pe=F1a\r\n"
+    "TEL;WORK:555-0100\r\n"
+    "END:VCARD\r\n";
+
+TEST(Vcard, Version21AsPhonesExportIt) {
+  const SourceFile file = ReadVcards(kVersion21, "phone.vcf");
+  ASSERT_EQ(file.records.size(), 2u);
+  EXPECT_EQ(file.records[0].fields,
+            (Fields{"Müller-Weiß", "Königsstraße 5\nHinterhaus", "Jörg", "München", "BY", "80331", "+49 89 5550199",
+                    "", "Herr", "Weiß & Söhne GmbH"}));
+  EXPECT_EQ(file.records[1].fields, (Fields{"Peña", "", "José", "", "", "", "555-0100", "", "", "Café Peña"}));
+  EXPECT_EQ(file.records[1].origin, "card 2, line 16");
+}
+
+TEST(Vcard, TelUrisAsPeopleWriteThem) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"TEL;VALUE=uri:tel:+1-727-555-0142;ext=1234", "+1-727-555-0142 X1234"},
+      {"TEL;VALUE=uri;TYPE=work:tel:+1-727-555-0142;phone-context=example.com;ext=9", "+1-727-555-0142 X9"},
+      {"TEL:TEL:%2B44 20 7946 0000", "+44 20 7946 0000"},
+      {"TEL:727-555-0142 ext. 12", "727-555-0142 ext. 12"},
+  };
+  for (const auto& [line, phone] : cases) {
+    const SourceFile file = ReadVcards("BEGIN:VCARD\nVERSION:4.0\nN:A;;;;\n" + line + "\nEND:VCARD\n", "x");
+    ASSERT_EQ(file.records.size(), 1u);
+    EXPECT_EQ(file.records[0].fields[6], phone) << line;
+  }
 }
 
 // Folding counts bytes, so a fold may fall inside a character.
@@ -121,7 +179,9 @@ namespace {
 TEST(ImportReaders, AnyInputIsReadOrRefused) {
   std::mt19937 random(20240704);
   const std::vector<std::string> pieces = {"BEGIN:VCARD", "END:VCARD", "VERSION:2.1", "N:", "ADR;PREF=1:", "TEL;TYPE=\"",
-                                           ";", ":", ",", "\"", "\\", "\r\n", "\n", " ", "x", "\xC3", "\xA9", "="};
+                                           ";", ":", ",", "\"", "\\", "\r\n", "\n", " ", "x", "\xC3", "\xA9", "=",
+                                           "N;ENCODING=QUOTED-PRINTABLE:", "=C3", "ORG;ENCODING=BASE64:", "TEL;CHARSET=",
+                                           "ISO-8859-1", "tel:", ";ext="};
   for (int round = 0; round < 3000; ++round) {
     std::string text;
     for (int i = std::uniform_int_distribution<int>(0, 30)(random); i > 0; --i)

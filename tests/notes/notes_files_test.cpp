@@ -292,6 +292,8 @@ TEST_F(Notes, AListingThatAlwaysFailsLeadsBackToTheMenu) {
   EXPECT_EQ(TonesOf(37, 50), 2);
   ASSERT_EQ(backend.pauses, std::vector<double>{2});
   EXPECT_EQ(PauseStop(0).Text(18, 20, 16), " PATH NOT FOUND ");
+  EXPECT_EQ(PauseStop(0).Text(10, 1, 80), std::string(14, ' ') + " RETURNING TO START OF PROGRAM" + std::string(36, ' '))
+      << "the way out says where it leads, on a row of its own";
   EXPECT_TRUE(BarOn(9)) << "waiting at the menu";
 }
 
@@ -372,4 +374,36 @@ TEST_F(Notes, DeviceTimeoutWhileSavingShowsItsBoxThenTheMenu) {
   EXPECT_TRUE(BarOn(9));
 }
 
+// A message file loaded, then written by another tool: saving the messages
+// back under its name asks first. Unchanged, or under another name, it
+// does not.
+TEST_F(Notes, SavingOverAFileChangedSinceTheLoadAsksFirst) {
+  const std::string theirs = FileOfLines(43).substr(0, 5) + std::string(42 * 2, '\n');
+  struct Case {
+    const char* name;
+    bool changed;
+    std::string answer;
+    bool written;
+    bool onSaveScreen;
+  };
+  const Case cases[] = {
+      {"unchanged: no question", false, "", true, false},
+      {"R replaces it", true, "r", true, false},
+      {"N keeps it", true, "n", false, false},
+      {"A goes back to the save screen for another name", true, "a", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteMsg("TRIP.MSG", FileOfLines(43));
+    Choose(kLoadItem).Type("TRIP\r");
+    if (c.changed) backend.Meanwhile([&] { vm.ReplaceFile(MsgFile("TRIP.MSG"), theirs); });
+    Choose(kSaveItem).Type("TRIP\r").Type(c.answer);
+    EXPECT_EQ(Play(), kStillWaiting);
+    EXPECT_EQ(backend.EverShown(7, 18, "HAS BEEN CHANGED SINCE IT WAS LOADED.."), c.changed);
+    EXPECT_EQ(ReadMsg("TRIP.MSG"), c.written ? FileOfLines(43) : theirs);
+    EXPECT_EQ(Log().back() == "~X:S=SAVE,(3,73),(18,80),(3,73)/", c.onSaveScreen);
+  }
+}
+
 }  // namespace
+

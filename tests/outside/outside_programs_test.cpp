@@ -14,6 +14,8 @@ TEST(Outside, HelpExplainsTheMenuKeysAndHandsBack) {
   EXPECT_EQ(RunHelp(vm.machine), "KVMENU");
   EXPECT_TRUE(Shows(vm.machine.display, "Alt+P   directory tools"));
   EXPECT_TRUE(Shows(vm.machine.display, "F12    Caps Lock on or off"));
+  EXPECT_TRUE(Shows(vm.machine.display, "until you first press F12: from then on"));
+  EXPECT_TRUE(Shows(vm.machine.display, "it stays as you set it until KVMENU is started anew from the shell."));
 }
 
 }  // namespace

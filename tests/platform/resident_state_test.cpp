@@ -33,6 +33,7 @@ ResidentState FullState() {
   s.bg = 9;
   s.keyLineHidden = true;
   s.keyboardStatus = 0xC4;
+  s.capsLockChosen = true;
   s.launchFailure = "KVSIDE1";
   return s;
 }
@@ -49,6 +50,7 @@ void ExpectSame(const ResidentState& a, const ResidentState& b) {
   EXPECT_EQ(a.bg, b.bg);
   EXPECT_EQ(a.keyLineHidden, b.keyLineHidden);
   EXPECT_EQ(a.keyboardStatus, b.keyboardStatus);
+  EXPECT_EQ(a.capsLockChosen, b.capsLockChosen);
   EXPECT_EQ(a.launchFailure, b.launchFailure);
 }
 
@@ -139,13 +141,15 @@ TEST(ResidentState, DamagedFormsAreRefused) {
       {"colours out of range", Replace(good, "colours 30 9", "colours 32 9")},
       {"negative colour", Replace(good, "colours 30 9", "colours 30 -1")},
       {"keyline 2", Replace(good, "keyline 1", "keyline 2")},
-      {"keyboard 256", Replace(good, "keyboard 196", "keyboard 256")},
+      {"keyboard 256", Replace(good, "keyboard 196 1", "keyboard 256 1")},
+      {"Caps Lock chosen 2", Replace(good, "keyboard 196 1", "keyboard 196 2")},
+      {"keyboard without the choice", Replace(good, "keyboard 196 1", "keyboard 196")},
       {"odd hex", Replace(good, "library 4B", "library 4")},
       {"not hex", Replace(good, "library 4B", "library 4G")},
       {"a cell foreground of 32", good.substr(0, cells) + "0020" + good.substr(cells + 4)},
       {"a cell background of 16", good.substr(0, cells) + "000010" + good.substr(cells + 6)},
       {"a short cell row", good.substr(0, cells) + good.substr(cells + 6)},
-      {"keywords out of order", Replace(noBuffer, "keyline 0\r\nkeyboard 0\r\n", "keyboard 0\r\nkeyline 0\r\n")},
+      {"keywords out of order", Replace(noBuffer, "keyline 0\r\nkeyboard 0 0\r\n", "keyboard 0 0\r\nkeyline 0\r\n")},
       {"buffer1 with a word", Replace(noBuffer, "buffer1 none", "buffer1 gone")},
       {"no end line", Replace(noBuffer, "end\r\n", "")},
   };

@@ -245,6 +245,51 @@ TEST(RecoveryTables, FindMain) {
   for (const auto& c : cases) Check(h, 50, c);
 }
 
+// The variants installed while a list is held: whatever a failure shows,
+// no reaction leaves the list's place nor forgets its file name, and none
+// skips a save as if it had happened. Their ways out say where they lead.
+TEST(RecoveryTables, TheHandlersOfAHeldListLeadBackToIt) {
+  constexpr int kSearchMenu = 40;
+  constexpr int kContinuation = 41;
+  struct Variant {
+    const char* name;
+    Handler handler;
+    int place;
+    std::string wayOutText;
+  };
+  const Variant variants[] = {
+      {"KVFIND's list handler",
+       recovery_tables::FindList({.programStart = kStart, .startKeyWait = kKeyWait, .filePrompt = kFilePrompt},
+                                 kSearchMenu),
+       kSearchMenu, " RETURNING TO THE SEARCH MENU "},
+      {"KVENTRY's save handler",
+       recovery_tables::EntrySave({.programStart = kStart, .filePrompt = kAddExisting}, kContinuation),
+       kContinuation, " RETURNING TO THE CONTINUATION OPTIONS "},
+  };
+  for (const Variant& v : variants) {
+    SCOPED_TRACE(v.name);
+    std::vector<const Then*> thens{&v.handler.other.then};
+    for (const HandlerRow& row : v.handler.rows) thens.push_back(&row.reaction.then);
+    for (const Then* then : thens) {
+      EXPECT_NE(then->ending.kind, Ending::Kind::kSkip);
+      if (then->ending.kind == Ending::Kind::kResume) {
+        EXPECT_EQ(then->ending.place, v.place);
+      }
+      for (const Piece& piece : then->pieces) {
+        const auto* act = std::get_if<pieces::Do>(&piece);
+        EXPECT_FALSE(act && act->hook == Hook::kEmptyFileName);
+      }
+    }
+    ASSERT_TRUE(v.handler.wayOut);
+    EXPECT_EQ(v.handler.wayOut->ending.place, v.place);
+    bool told = false;
+    for (const Piece& piece : v.handler.wayOut->pieces)
+      if (const auto* say = std::get_if<pieces::Say>(&piece))
+        told |= say->text.Resolved([](Value) { return std::string(); }) == v.wayOutText;
+    EXPECT_TRUE(told);
+  }
+}
+
 // KVNOTES and KVHEAD share one shape; the differences are in the columns.
 struct FileHandlerColumns {
   const char* name;

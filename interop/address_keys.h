@@ -1,0 +1,21 @@
+// Names and addresses in a form where the same one written differently
+// compares equal: case, blanks, punctuation and the usual abbreviations
+// ("Street"/"St", "Apartment"/"Apt", "#4"/"Apt 4") do not count.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// PC bytes to plain words: letters upper case, punctuation dropped, blanks
+// single, street words abbreviated, unit words ("Apt", "Suite", "#") left
+// out so that only their number remains.
+std::string PlainAddress(std::string_view pcText);
+
+// A name without case, blanks or punctuation ("O'Brien" is "OBRIEN").
+std::string PlainName(std::string_view pcText);
+
+// The five digits of a ZIP code written as 5 or 5+4 digits; empty for
+// any other text.
+std::string Zip5(std::string_view zip);
+// The four digits after the five; empty when there are none.
+std::string ZipPlus4(std::string_view zip);
