@@ -23,14 +23,24 @@ int PermitIndent(std::size_t length) { return length >= 19 ? 0 : static_cast<int
 
 int PermitColumn(std::size_t length) { return kBoxLeft + 1 + PermitIndent(length); }
 
+std::string NameLine(const AddressRecord& r) {
+  std::string line;
+  for (const std::string* part : {&r.firstName, &r.lastName}) {
+    if (part->find_first_not_of(' ') == std::string::npos) continue;
+    if (!line.empty()) line += ' ';
+    line += *part;
+  }
+  return line;
+}
+
 std::vector<std::string> AddresseeOf(const AddressRecord& r) {
-  return {r.firstName + " " + r.lastName + "   ", "", r.address, r.city + "  " + r.state + "  " + r.zipCode};
+  const std::string name = NameLine(r);
+  return {name.empty() ? name : name + "   ", "", r.address, r.city + "  " + r.state + "  " + r.zipCode};
 }
 
 CardSender ReplyCardSender(const AddressRecord& r, const CardSender& cardSender) {
   CardSender s;
-  s.returnAddress = {r.firstName + " " + r.lastName, r.address, r.city + "  " + r.state + "  " + r.zipCode, "", "",
-                     ""};
+  s.returnAddress = {NameLine(r), r.address, r.city + "  " + r.state + "  " + r.zipCode, "", "", ""};
   s.permitStamp = cardSender.permitStamp;
   return s;
 }

@@ -27,6 +27,10 @@ int PermitIndent(std::size_t length);
 // the 19 columns between the bars at 76 and 96.
 int PermitColumn(std::size_t length);
 
+// The name as a card prints it: the first and the last name that are not
+// empty, one blank between them, so an empty first name leaves no blank.
+std::string NameLine(const AddressRecord& record);
+
 // The addressee lines of a record, from line 17 of the card on: the name,
 // an empty line, the street, then city, state and ZIP code.
 std::vector<std::string> AddresseeOf(const AddressRecord& record);

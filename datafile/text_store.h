@@ -27,4 +27,11 @@ long Cost(const AddressRecord& record);
 // they take no room.
 long Cost(const RecordTable& table);
 
+// The most the records of a list may take for KVFIND to load it when its
+// name is typed as `fileName`, whatever it was last asked to search for:
+// the store less the name and the longest criterion held beside the list.
+// kvlist ends a list where this runs out, so that every list it writes
+// opens.
+long ListRoom(const std::string& fileName);
+
 }  // namespace text_store

@@ -5,6 +5,14 @@
 #include "cards/printer_line.h"
 #include "find/find_program.h"
 #include "find/record_labels.h"
+#include "recovery/recovery_reason.h"
+
+namespace {
+// Under the record screen's choices, where a kept reason also stands.
+constexpr int kJobRow = 24;
+constexpr int kJobColumn = 10;
+constexpr std::string_view kSending = "SENDING TO THE PRINTER - ESC GIVES UP WAITING";
+}  // namespace
 
 // No page feed follows: the next hard copy goes on at the next line.
 bool FindProgram::PrintHardCopy(int k) {
@@ -36,9 +44,33 @@ bool FindProgram::PrintLines(const std::vector<PrinterLine>& lines, int width) {
     RunStep(
         kStepPrint, [&] { m_.printer.Write(bytes); }, &interrupted);
   }
+  if (!m_.printer.HoldsJobs()) return interrupted;
   // A printer that is a command gets the copy or card now, as one job, so
-  // that its failure is answered here and not lost at the hand-over.
+  // that its failure is answered here and not lost at the hand-over. The
+  // user sees it go and may give up waiting with Esc.
+  JobEnd how = JobEnd::kNothing;
   RunStep(
-      kStepPrint, [&] { m_.printer.EndJob(); }, &interrupted);
+      kStepPrint,
+      [&] {
+        con_.Color(14, 0);
+        con_.TextAt(kJobRow, kJobColumn, kSending);
+        how = m_.printer.EndJob([this] {
+          while (const auto k = m_.keyboard.Typed())
+            if (*k == keys::kEsc) return true;
+          return false;
+        });
+        con_.TextAt(kJobRow, kJobColumn, std::string(kSending.size(), ' '));
+      },
+      &interrupted);
+  // Nothing is said to be printed that the printer did not confirm; the
+  // line stays over the record screen until the next key.
+  std::string told;
+  if (how == JobEnd::kGivenUp) told = "GIVEN UP WITH ESC: NOTHING WAS PRINTED.";
+  if (how == JobEnd::kUnconfirmed) told = "NOT CONFIRMED BY THE PRINTER, AND NOT SENT AGAIN.";
+  if (!told.empty()) {
+    m_.keyboard.BeforeNextWait([this, told] {
+      ShowUntilNextKey(m_, ShownReason{{kJobRow, kJobColumn}, told, 14, 0}, {kJobRow, kJobColumn});
+    });
+  }
   return interrupted;
 }

@@ -1,98 +1,11 @@
 // Spreadsheets write LF alone on some systems and CR alone on old ones;
-// all three line ends are taken, inside quoted fields too.
+// all three line ends are taken, inside quoted fields too. A quoted field
+// keeps the line end it holds as written.
 #include "interop/csv.h"
 
 #include "interop/kvlist_errors.h"
 
 namespace {
-
-class CsvParser {
- public:
-  CsvParser(std::string_view text, std::string_view shownName) : text_(text), name_(shownName) {}
-
-  std::vector<CsvRow> Rows() {
-    std::vector<CsvRow> rows;
-    while (pos_ < text_.size()) {
-      if (LineEndLength() > 0) {  // an empty line
-        SkipLineEnd();
-        continue;
-      }
-      CsvRow row;
-      row.line = line_;
-      while (true) {
-        row.fields.push_back(Field());
-        if (pos_ < text_.size() && text_[pos_] == ',') {
-          ++pos_;
-          continue;
-        }
-        SkipLineEnd();
-        break;
-      }
-      rows.push_back(std::move(row));
-    }
-    return rows;
-  }
-
- private:
-  std::size_t LineEndLength() const {
-    if (pos_ >= text_.size()) return 0;
-    if (text_[pos_] == '\n') return 1;
-    if (text_[pos_] == '\r') return pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n' ? 2 : 1;
-    return 0;
-  }
-  void SkipLineEnd() {
-    const std::size_t n = LineEndLength();
-    if (n == 0) return;
-    pos_ += n;
-    ++line_;
-  }
-
-  std::string Field() {
-    if (pos_ < text_.size() && text_[pos_] == '"') return QuotedField();
-    std::string field;
-    while (pos_ < text_.size() && text_[pos_] != ',' && LineEndLength() == 0) field += text_[pos_++];
-    return field;
-  }
-
-  std::string QuotedField() {
-    const int startLine = line_;
-    ++pos_;
-    std::string field;
-    while (true) {
-      if (pos_ >= text_.size()) {
-        throw RefusedInput(Where(startLine) + ": a quoted field is not closed before the end of the file");
-      }
-      if (text_[pos_] == '"') {
-        if (pos_ + 1 < text_.size() && text_[pos_ + 1] == '"') {
-          field += '"';
-          pos_ += 2;
-          continue;
-        }
-        ++pos_;
-        break;
-      }
-      if (const std::size_t n = LineEndLength()) {
-        field.append(text_.substr(pos_, n));
-        pos_ += n;
-        ++line_;
-        continue;
-      }
-      field += text_[pos_++];
-    }
-    if (pos_ < text_.size() && text_[pos_] != ',' && LineEndLength() == 0) {
-      throw RefusedInput(Where(line_) + ": text after the closing quote of a field (a quote inside a quoted "
-                                        "field is written twice)");
-    }
-    return field;
-  }
-
-  std::string Where(int line) const { return std::string(name_) + " line " + std::to_string(line); }
-
-  std::string_view text_;
-  std::string_view name_;
-  std::size_t pos_ = 0;
-  int line_ = 1;
-};
 
 bool NeedsQuotes(std::string_view field) {
   return field.find_first_of(",\"\r\n") != std::string_view::npos ||
@@ -101,8 +14,85 @@ bool NeedsQuotes(std::string_view field) {
 
 }  // namespace
 
+bool CsvReader::NextLine() {
+  if (!text_.Next(line_)) return false;
+  if (line_.cut) {
+    throw RefusedInput(text_.Where(line_.number) + ": a line longer than " + std::to_string(InputText::kLineLimit) +
+                       " bytes; no row of an address list is that long");
+  }
+  if (utf8_ && !IsUtf8(line_.text)) {
+    throw RefusedInput(text_.Where(line_.number) + ": not UTF-8 text (save the file as UTF-8 and try again)");
+  }
+  return true;
+}
+
+bool CsvReader::Next(CsvRow& row) {
+  do {
+    if (!NextLine()) return false;
+  } while (line_.text.empty());  // an empty line
+  row.line = line_.number;
+  row.fields.assign(1, std::string());
+  std::size_t held = line_.text.size();
+  std::size_t pos = 0;
+  for (;;) {
+    const std::string& s = line_.text;
+    if (pos >= s.size()) return true;
+    if (s[pos] == ',') {
+      row.fields.emplace_back();
+      ++pos;
+      continue;
+    }
+    std::string& field = row.fields.back();
+    if (s[pos] != '"' || !field.empty()) {  // unquoted, up to the comma
+      const std::size_t comma = s.find(',', pos);
+      const std::size_t stop = comma == std::string::npos ? s.size() : comma;
+      field.append(s, pos, stop - pos);
+      pos = stop;
+      continue;
+    }
+    // A quoted field, perhaps over several lines.
+    const int startLine = line_.number;
+    ++pos;
+    for (;;) {
+      const std::string& q = line_.text;
+      const std::size_t quote = q.find('"', pos);
+      if (quote == std::string::npos) {
+        field.append(q, pos, std::string::npos);
+        field += line_.end;
+        if (line_.end.empty() || !NextLine()) {
+          throw RefusedInput(text_.Where(startLine) + ": a quoted field is not closed before the end of the file");
+        }
+        held += line_.text.size();
+        if (held > kRowLimit) {
+          throw RefusedInput(text_.Where(startLine) + ": a row longer than " + std::to_string(kRowLimit) +
+                             " bytes (is a quoted field left open?)");
+        }
+        pos = 0;
+        continue;
+      }
+      field.append(q, pos, quote - pos);
+      pos = quote + 1;
+      if (pos < q.size() && q[pos] == '"') {
+        field += '"';
+        ++pos;
+        continue;
+      }
+      break;
+    }
+    if (pos < line_.text.size() && line_.text[pos] != ',') {
+      throw RefusedInput(text_.Where(line_.number) +
+                         ": text after the closing quote of a field (a quote inside a quoted field is written twice)");
+    }
+  }
+}
+
 std::vector<CsvRow> ReadCsv(std::string_view text, std::string_view shownName) {
-  return CsvParser(text, shownName).Rows();
+  InputText input(text, std::string(shownName));
+  CsvReader reader(input, false);
+  std::vector<CsvRow> rows;
+  CsvRow row;
+  while (reader.Next(row)) rows.push_back(row);
+  return rows;
 }
 
 std::string CsvLine(const std::vector<std::string>& fields) {

@@ -60,31 +60,40 @@ ColumnMap MappedOnly(const std::vector<std::string>& header, const std::vector<M
 
 }  // namespace
 
-SourceFile CsvRecords(std::string_view text, std::string_view shownName, const CsvChoices& choices) {
-  const std::vector<CsvRow> rows = ReadCsv(text, shownName);
-  if (rows.empty()) throw RefusedInput(std::string(shownName) + ": the file is empty; its first line must name the columns");
-  const std::vector<std::string>& header = rows.front().fields;
+void CsvRecords(InputText& text, const CsvChoices& choices, SourceSink& sink) {
+  const std::string& shownName = text.Shown();
+  CsvReader reader(text);
+  CsvRow head;
+  if (!reader.Next(head)) throw RefusedInput(shownName + ": the file is empty; its first line must name the columns");
+  const std::vector<std::string>& header = head.fields;
   const std::optional<ContactLayout> layout = RecognizeLayout(header);
 
-  SourceFile file;
   ColumnMap map;
   std::vector<int> missing;
   if (layout) {
     map = MappedOnly(header, choices.maps);
     for (int f : kAddressFields)
       if (!LayoutHas(*layout, f)) missing.push_back(f);
-    file.notes.push_back(std::string(shownName) + " is read as " + layout->name);
+    sink.Note(shownName + " is read as " + layout->name);
   } else {
     map = MatchColumns(header, choices.maps);
-    file.notes = map.notes;
+    for (const auto& note : map.notes) sink.Note(note);
     for (int f : kAddressFields)
       if (map.column[static_cast<std::size_t>(f - 1)] == ColumnMap::kNone) missing.push_back(f);
   }
-  RequireAddressColumns(missing, shownName, choices);
+  // A fault of the file itself is named first, as it would be were the
+  // file read whole before its columns: the rows are still read through.
+  std::optional<RefusedInput> refused;
+  try {
+    RequireAddressColumns(missing, shownName, choices);
+  } catch (const RefusedInput& e) {
+    refused = e;
+  }
 
   const std::size_t width = header.size();
-  for (std::size_t r = 1; r < rows.size(); ++r) {
-    const CsvRow& row = rows[r];
+  CsvRow row;
+  while (reader.Next(row)) {
+    if (refused) continue;
     SourceRecord record;
     record.origin = "line " + std::to_string(row.line);
     if (layout) ReadContact(*layout, row.fields, record);
@@ -101,7 +110,14 @@ SourceFile CsvRecords(std::string_view text, std::string_view shownName, const C
                              std::to_string(width) +
                              (row.fields.size() < width ? ": the missing ones are empty" : ": the extra ones are not used"));
     }
-    file.records.push_back(std::move(record));
+    sink.Record(std::move(record));
   }
+  if (refused) throw *refused;
+}
+
+SourceFile CsvRecords(std::string_view text, std::string_view shownName, const CsvChoices& choices) {
+  InputText input(text, std::string(shownName));
+  SourceFile file;
+  CsvRecords(input, choices, file);
   return file;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "interop/column_map.h"
+#include "interop/input_text.h"
 #include "interop/source_record.h"
 
 struct CsvChoices {
@@ -18,4 +19,7 @@ struct CsvChoices {
 // for an empty file, a malformed one, a header that feeds no field, or one
 // with no column for part of the address unless --map or --allow-empty
 // says so.
+// Each record reaches `sink` as its row is read; records before a fault
+// have reached it.
+void CsvRecords(InputText& text, const CsvChoices& choices, SourceSink& sink);
 SourceFile CsvRecords(std::string_view text, std::string_view shownName, const CsvChoices& choices);

@@ -1,19 +1,80 @@
-// The text of an import file: read whole from a file or standard input,
-// its byte order mark dropped, and refused unless it is UTF-8.
+// The text of an import file, read a line at a time from a file or standard
+// input so that no file is ever held whole: a line has a fixed bound, its
+// end is kept as written, and a byte order mark before the first is dropped.
 #pragma once
 
+#include <sys/stat.h>
+
+#include <cstddef>
 #include <istream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
-// "-" reads `in`; anything else is a host file. Fails with RefusedInput.
+struct TextLine {
+  std::string text;  // without its line end; at most InputText::kLineLimit bytes
+  std::string end;   // "\r\n", "\n", "\r", or "" for a last line without one
+  int number = 0;    // counted from 1
+  bool cut = false;  // longer than the limit: `text` is its beginning only
+};
+
+class InputText {
+ public:
+  // Far beyond any row of an address book, and small enough that a reader
+  // holding a few such lines stays within a few megabytes.
+  static constexpr std::size_t kLineLimit = 256 * 1024;
+
+  // "-" reads `in`; anything else is a host file (a pipe or a device too,
+  // but not a folder). Fails with RefusedInput.
+  InputText(const std::string& path, std::istream& in);
+  // Text held by the caller, for readers of a string.
+  InputText(std::string_view text, std::string shownName);
+  ~InputText();
+  InputText(const InputText&) = delete;
+  InputText& operator=(const InputText&) = delete;
+
+  // The file as messages name it, made safe to show.
+  const std::string& Shown() const { return shown_; }
+  // The host file read, to tell it from the files written; none for a
+  // stream.
+  const std::optional<struct stat>& Identity() const { return identity_; }
+  // Where a message about `line` points: "in.csv line 4".
+  std::string Where(int line) const;
+
+  // The next line; false when the text is over. A line over the limit
+  // comes back cut as soon as the limit is reached; the reader refuses it,
+  // or calls SkipRest to go on after it.
+  bool Next(TextLine& line);
+  void SkipRest();
+
+  // The next line without taking it (it stays the next); false at the end.
+  bool Peek(TextLine& line);
+
+ private:
+  struct Source;
+  int Byte();  // the next byte, or -1 at the end
+  int PeekByte();
+  bool Fill();
+
+  std::unique_ptr<Source> source_;
+  std::string shown_;
+  std::optional<struct stat> identity_;
+  std::string buffer_;
+  std::size_t pos_ = 0;
+  bool ended_ = false;
+  int lines_ = 0;
+  bool cutPending_ = false;  // the last line returned was cut and not skipped
+  bool peeked_ = false;
+  TextLine peek_;
+};
+
+// True when `text` is UTF-8 in its shortest forms, without surrogates.
+bool IsUtf8(std::string_view text);
+
+// The whole text of a file or of standard input, for a measure of plain
+// reading; the import itself never holds a file whole.
 std::string ReadInput(const std::string& path, std::istream& in);
 
-// The text without a leading UTF-8 byte order mark.
-std::string_view WithoutBom(std::string_view text);
-
-// Fails with RefusedInput naming the first line that is not UTF-8.
-void RequireUtf8(std::string_view text, std::string_view shownName);
-
-// Text as one readable line: control characters as \n, \t, \r or \xHH.
-std::string Printable(std::string_view utf8);
+// Text from outside as it may be shown: the shared helper by its name here.
+std::string Printable(std::string_view text);

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <optional>
 
+#include "format/shown_text.h"
 #include "interop/kvlist_errors.h"
 #include "interop/list_check.h"
 #include "interop/list_export.h"
@@ -58,7 +59,9 @@ constexpr const char* kHelpText =
     "\n"
     "LIST is a data file the programs can open: a DOS name (up to 8 characters,\n"
     "optionally a dot and 3 more) in any folder, for example\n"
-    "~/.local/share/kvmail/B/MAIL/LIST1. A file name - is standard input or output.\n"
+    "~/.local/share/kvmail/B/MAIL/LIST1. A file name - is standard input or output\n"
+    "(kvlist import in.csv - > LIST1, kvlist export - out.csv < LIST1). An output\n"
+    "that is there as a link, a folder, a pipe or a device is never replaced.\n"
     "\n"
     "Options:\n"
     "  --all         export: write deleted records too (export and import then\n"
@@ -66,8 +69,9 @@ constexpr const char* kHelpText =
     "  --bom         export: begin the CSV file with a UTF-8 byte order mark, so\n"
     "                that spreadsheets show accented letters\n"
     "  --force       replace LIST or OUT if it exists\n"
-    "  --split       import: more than 500 records go to LIST1, LIST2, ... of at\n"
-    "                most 500 each (a list holds 500)\n"
+    "  --split       import: records that do not fit one list go to LIST1, LIST2,\n"
+    "                ...: a list holds 500 records, fewer long ones (as many as\n"
+    "                KVFIND has memory for)\n"
     "  --map FIELD=COLUMN\n"
     "                import: take FIELD from the column COLUMN, for example\n"
     "                --map \"zip=Post Code\"; --map phone= leaves Phone empty.\n"
@@ -168,11 +172,11 @@ int Run(const Command& c, std::istream& in, std::ostream& out, std::ostream& err
     Check(!c.split, "--split", "export");
     Check(c.maps.empty(), "--map", "export");
     Check(c.allowEmpty.empty(), "--allow-empty", "export");
-    ExportList(c.words[1], c.words[2], {c.all, c.force, c.bom}, out, err);
+    ExportList(c.words[1], c.words[2], {c.all, c.force, c.bom}, in, out, err);
   } else {
     Check(!c.all, "--all", "import");
     Check(!c.bom, "--bom", "import");
-    ImportList(c.words[1], c.words[2], {c.split, c.force, c.maps, c.allowEmpty}, in, err);
+    ImportList(c.words[1], c.words[2], {c.split, c.force, c.maps, c.allowEmpty}, in, out, err);
   }
   return kDone;
 }
@@ -188,10 +192,10 @@ int KvlistMain(const std::vector<std::string>& args, std::istream& in, std::ostr
     }
     return Run(c, in, out, err);
   } catch (const UsageError& e) {
-    err << "kvlist: " << e.what() << '\n' << kUsageText;
+    err << "kvlist: " << ShownLines(e.what()) << '\n' << kUsageText;
     return kUsage;
   } catch (const RefusedInput& e) {
-    err << "kvlist: " << e.what() << '\n';
+    err << "kvlist: " << ShownLines(e.what()) << '\n';
     return kRefused;
   }
 }

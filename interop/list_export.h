@@ -2,6 +2,7 @@
 // names the ten fields, or to vCard 4.0 cards when the name ends in .vcf.
 #pragma once
 
+#include <istream>
 #include <ostream>
 #include <string>
 
@@ -11,6 +12,8 @@ struct ExportOptions {
   bool bom = false;    // a CSV file begins with a UTF-8 byte order mark
 };
 
-// `output` "-" writes to `out`. Fails with RefusedInput.
-void ExportList(const std::string& list, const std::string& output, const ExportOptions& options, std::ostream& out,
-                std::ostream& err);
+// `list` "-" reads the list from `in`, `output` "-" writes to `out`. An
+// output that is there as anything but a plain file, or is the list
+// itself, is refused. Fails with RefusedInput, with nothing written.
+void ExportList(const std::string& list, const std::string& output, const ExportOptions& options, std::istream& in,
+                std::ostream& out, std::ostream& err);

@@ -16,7 +16,9 @@ struct ImportOptions {
   std::vector<int> allowEmpty;  // address fields a CSV file may leave without a column
 };
 
-// `input` "-" reads `in`. Changes and notes go to `err`. Fails with
-// UsageError or RefusedInput before anything is written.
+// `input` "-" reads `in`, `list` "-" writes the data file to `out`. Changes
+// and notes go to `err`. Fails with UsageError or RefusedInput, before
+// anything is written unless the disk fails while the lists are put in
+// place (the reason names those written).
 void ImportList(const std::string& input, const std::string& list, const ImportOptions& options, std::istream& in,
-                std::ostream& err);
+                std::ostream& out, std::ostream& err);

@@ -51,10 +51,24 @@ class FieldText {
   std::vector<bool> soft_;
 };
 
+// Most fields of most files are plain ASCII that needs nothing; they are
+// let through without the work of the general way.
+bool AlreadyFit(std::string_view utf8, int maxLength) {
+  if (utf8.size() > static_cast<std::size_t>(maxLength)) return false;
+  if (!utf8.empty() && (utf8.front() == ' ' || utf8.back() == ' ')) return false;
+  for (const char c : utf8)
+    if (c < ' ' || c > '~' || c == '"' || c == ',') return false;
+  return true;
+}
+
 }  // namespace
 
 PcField ToPcField(std::string_view utf8, int maxLength) {
   PcField out;
+  if (AlreadyFit(utf8, maxLength)) {
+    out.bytes = utf8;
+    return out;
+  }
   const auto cps = DecodeUtf8(utf8);
   const PcText pc = Transliterate(cps ? std::u32string_view(*cps) : std::u32string_view(U"?"));
   if (pc.transliterated) out.changes |= kTransliterated;

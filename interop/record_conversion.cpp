@@ -3,7 +3,7 @@
 #include "interop/record_conversion.h"
 
 #include "interop/column_map.h"
-#include "interop/input_text.h"
+#include "format/shown_text.h"
 #include "interop/pc_field.h"
 #include "platform/screen/cp437.h"
 
@@ -24,7 +24,7 @@ ImportedRecord ConvertRecord(const SourceRecord& source) {
 std::string ChangeListing(const ImportedRecord& imported, const std::string& listName, int recordNumber) {
   std::string text = listName + " record " + std::to_string(recordNumber) + " (" + imported.origin + "):\n";
   for (const auto& c : imported.changes) {
-    text += "  " + std::string(FieldLabel(c.position)) + ": \"" + Printable(c.before) + "\" -> \"" +
+    text += "  " + std::string(FieldLabel(c.position)) + ": \"" + ShownText(c.before) + "\" -> \"" +
             Cp437ToUtf8(c.after) + "\" (" + DescribeChanges(c.changes, FieldMaxLength(c.position)) + ")\n";
   }
   for (const auto& n : imported.notes) text += "  " + n + "\n";

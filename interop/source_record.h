@@ -14,9 +14,21 @@ struct SourceRecord {
   std::vector<std::string> notes;  // what the reader did beyond the text
 };
 
-// What a reader made of a whole file: its records, and notes on the file
+// Where a reader hands what it finds as soon as it has it, so that no file
+// is ever held whole: each record in file order, and notes on the file
 // itself (columns not used, cards left out).
-struct SourceFile {
+class SourceSink {
+ public:
+  virtual ~SourceSink() = default;
+  virtual void Record(SourceRecord record) = 0;
+  virtual void Note(std::string note) = 0;
+};
+
+// What a reader made of a whole file, for texts held whole anyway.
+struct SourceFile : SourceSink {
   std::vector<SourceRecord> records;
   std::vector<std::string> notes;
+
+  void Record(SourceRecord record) override { records.push_back(std::move(record)); }
+  void Note(std::string note) override { notes.push_back(std::move(note)); }
 };

@@ -152,6 +152,16 @@ bool IsCardLine(const Property& p, std::string_view what) {
   return p.name == what && value == "VCARD";
 }
 
+// True when the line's property (its name up to ; or :) is one a card
+// keeps, or one that opens, closes or dates a card.
+bool FeedsAField(std::string_view line) {
+  std::string name = UpperAscii(line.substr(0, line.find_first_of(";:")));
+  if (const auto dot = name.rfind('.'); dot != std::string::npos) name.erase(0, dot + 1);
+  for (const char* fed : {"N", "FN", "ORG", "TITLE", "ADR", "TEL", "CATEGORIES", "BEGIN", "END", "VERSION"})
+    if (name == fed) return true;
+  return false;
+}
+
 }  // namespace
 
 bool LooksLikeVcard(std::string_view text) {
@@ -170,15 +180,28 @@ bool LooksLikeVcard(std::string_view text) {
 }
 
 SourceFile ReadVcards(std::string_view text, std::string_view shownName) {
-  const std::string name(shownName);
-  auto where = [&](int line) { return name + " line " + std::to_string(line); };
+  InputText input(text, std::string(shownName));
   SourceFile file;
+  ReadVcards(input, file);
+  return file;
+}
+
+void ReadVcards(InputText& text, SourceSink& file) {
+  auto where = [&](int line) { return text.Where(line); };
   std::optional<Card> card;
   int depth = 0;
   int cards = 0;
-  for (const auto& line : Unfold(text)) {
+  Unfolder lines(text);
+  ContentLine line;
+  while (lines.Next(line)) {
     const bool blank = line.text.find_first_not_of(" \t") == std::string::npos;
     if (blank) continue;
+    // A photo or a sound may be far longer than a line is held; it feeds
+    // no field, so only its name is looked at.
+    if (line.cut) {
+      if (depth > 0 && !FeedsAField(line.text)) continue;
+      throw RefusedInput(where(line.line) + ": a line longer than " + std::to_string(InputText::kLineLimit) + " bytes");
+    }
     const auto p = ParseProperty(line);
     if (!p) throw RefusedInput(where(line.line) + ": not a vCard line (NAME:VALUE)");
     if (IsCardLine(*p, "BEGIN")) {
@@ -191,9 +214,9 @@ SourceFile ReadVcards(std::string_view text, std::string_view shownName) {
       SourceRecord record = card->Record();
       // A card of mail addresses alone would only be a gap in the list.
       if (std::all_of(record.fields.begin(), record.fields.end(), [](const std::string& f) { return f.empty(); })) {
-        file.notes.push_back(record.origin + " has no name, company, address or phone: left out");
+        file.Note(record.origin + " has no name, company, address or phone: left out");
       } else {
-        file.records.push_back(std::move(record));
+        file.Record(std::move(record));
       }
       card.reset();
       continue;
@@ -204,5 +227,4 @@ SourceFile ReadVcards(std::string_view text, std::string_view shownName) {
     }
   }
   if (depth > 0) throw RefusedInput(where(card->Line()) + ": a card is not closed (END:VCARD is missing)");
-  return file;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string_view>
+#include "interop/input_text.h"
 #include "interop/source_record.h"
 
 // True when the first line that is not blank opens a card.
@@ -11,4 +12,7 @@ bool LooksLikeVcard(std::string_view text);
 // One record a card; cards with none of these properties are left out,
 // with a note. A card left open, a line outside any card or a value that
 // cannot be decoded as text fails with RefusedInput naming the line.
+// Each record reaches `sink` as its card ends; records before a fault
+// have reached it.
+void ReadVcards(InputText& text, SourceSink& sink);
 SourceFile ReadVcards(std::string_view text, std::string_view shownName);

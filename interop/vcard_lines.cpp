@@ -30,35 +30,37 @@ bool IsBase64Data(std::string_view piece) {
 
 }  // namespace
 
-std::vector<ContentLine> Unfold(std::string_view text) {
-  std::vector<ContentLine> lines;
-  Continuation open = Continuation::kNone;
-  int number = 0;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t end = text.find_first_of("\r\n", pos);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view piece = text.substr(pos, end - pos);
-    ++number;
-    pos = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
-    const bool folded = !piece.empty() && (piece[0] == ' ' || piece[0] == '\t');
-    if (!lines.empty() && open == Continuation::kQuotedPrintable) {
-      std::string& last = lines.back().text;
-      last.pop_back();  // the "=" of the soft line break
-      if (folded) piece.remove_prefix(1);
-      last.append(piece);
-    } else if (!lines.empty() && (folded || (open == Continuation::kBase64 && IsBase64Data(piece)))) {
-      lines.back().text.append(folded ? piece.substr(1) : piece);
-    } else {
-      lines.push_back({number, std::string(piece)});
-    }
-    const std::string& current = lines.empty() ? std::string() : lines.back().text;
-    const Continuation kind = lines.empty() ? Continuation::kNone : ContinuationOf(current);
-    open = kind == Continuation::kQuotedPrintable && !current.empty() && current.back() == '=' &&
-                   current.find(':') != std::string::npos
-               ? kind
-               : (kind == Continuation::kBase64 && !piece.empty() ? kind : Continuation::kNone);
+bool Unfolder::Next(ContentLine& out) {
+  TextLine piece;
+  if (!text_.Next(piece)) return false;
+  out.line = piece.number;
+  out.text = std::move(piece.text);
+  out.cut = piece.cut;
+  bool lastEmpty = out.text.empty();
+  for (;;) {
+    // How the line so far goes on, as its first part says.
+    const Continuation kind = ContinuationOf(out.text);
+    const bool softBreak = kind == Continuation::kQuotedPrintable && !out.text.empty() && out.text.back() == '=' &&
+                           out.text.find(':') != std::string::npos;
+    const bool base64 = kind == Continuation::kBase64 && !lastEmpty;
+    if (!text_.Peek(piece)) return true;
+    const bool folded = !piece.text.empty() && (piece.text[0] == ' ' || piece.text[0] == '\t');
+    if (!softBreak && !folded && !(base64 && IsBase64Data(piece.text))) return true;
+    text_.Next(piece);
+    if (softBreak && !out.cut) out.text.pop_back();  // the "=" of the soft line break
+    const std::string_view add = folded ? std::string_view(piece.text).substr(1) : std::string_view(piece.text);
+    if (piece.cut || out.text.size() + add.size() > InputText::kLineLimit) out.cut = true;
+    if (!out.cut) out.text.append(add);
+    lastEmpty = add.empty();
   }
+}
+
+std::vector<ContentLine> Unfold(std::string_view text) {
+  InputText input(text, "");
+  Unfolder unfolder(input);
+  std::vector<ContentLine> lines;
+  ContentLine line;
+  while (unfolder.Next(line)) lines.push_back(line);
   return lines;
 }
 

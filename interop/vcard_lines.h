@@ -8,9 +8,24 @@
 #include <utility>
 #include <vector>
 
+#include "interop/input_text.h"
+
 struct ContentLine {
   int line = 0;  // where it starts in the file, counted from 1
   std::string text;
+  bool cut = false;  // longer than a line is held: `text` is its beginning
+};
+
+// The joined lines pulled one at a time, so that no file is held whole; a
+// line that grows past InputText::kLineLimit comes back cut, the rest of
+// it read and dropped.
+class Unfolder {
+ public:
+  explicit Unfolder(InputText& text) : text_(text) {}
+  bool Next(ContentLine& out);
+
+ private:
+  InputText& text_;
 };
 
 // Joined where a line starting with a blank or a tab continues the one

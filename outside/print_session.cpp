@@ -1,5 +1,5 @@
-// The print programs' shared places: the file prompt, the run of cards and
-// the notices. Every reason shown waits for a key.
+// The print programs' shared places: the file prompt, the notices and the
+// questions. Every reason shown waits for a key.
 #include "outside/print_session.h"
 
 #include "forms/directory_listing.h"
@@ -16,6 +16,8 @@ constexpr int kListingTop = 7;
 constexpr int kNameWidth = 12;
 constexpr int kMessageWidth = 76;
 constexpr int kNoticeWidth = 47;
+constexpr std::size_t kAskLines = 4;
+constexpr int kAnswerWidth = 39;
 
 std::string Trimmed(const std::string& text) {
   const auto first = text.find_first_not_of(' ');
@@ -64,13 +66,33 @@ void PrintSession::Start() {
   recovery_.Install(&handler_);
 }
 
-void PrintSession::Notice(const std::string& first, const std::string& second) {
+void PrintSession::Notice(const std::string& first, const std::string& second, const std::string& third) {
   con.ShowCursor(false);
   con.Print("~X:S=SIDEBOX,(15,1),(22,51),(9,15)/");
   con.Color(15, 1);
   con.TextAt(11, 17, Fit(first, kNoticeWidth));
   con.TextAt(12, 17, Fit(second, kNoticeWidth));
+  con.TextAt(13, 17, Fit(third, kNoticeWidth));
   m.keyboard.Wait();
+}
+
+bool PrintSession::Ask(const std::vector<std::string>& lines, const std::string& enter, const std::string& esc) {
+  con.ShowCursor(false);
+  con.Print("~X:S=SIDEASK,(1,1),(9,51),(9,15)/");
+  con.Color(15, 1);
+  for (std::size_t i = 0; i < kAskLines; ++i)
+    con.TextAt(10 + static_cast<int>(i), 17, Fit(i < lines.size() ? lines[i] : "", kNoticeWidth));
+  con.TextAt(15, 25, Fit(enter, kAnswerWidth));
+  con.TextAt(16, 25, Fit(esc, kAnswerWidth));
+  return EnterOrEsc();
+}
+
+bool PrintSession::GoOnWithUnconfirmed(const std::vector<std::string>& parts) {
+  if (parts.empty()) return true;
+  std::vector<std::string> lines{"NOT CONFIRMED (ITS FLAG ON THE MENU IS NO):"};
+  for (const std::string& part : parts) lines.push_back("    " + part);
+  return Ask(lines, parts.size() == 1 ? "PRINT IT AS IT STANDS" : "PRINT THEM AS THEY STAND",
+             "BACK TO THE MAIN MENU");
 }
 
 void PrintSession::FileMessage(const std::string& first, const std::string& second) {
@@ -139,52 +161,5 @@ bool PrintSession::EnterOrEsc() {
     const Key k = m.keyboard.Wait();
     if (k == keys::kEnter) return true;
     if (k == keys::kEsc) return false;
-  }
-}
-
-void PrintSession::ShowProgress(int card) {
-  con.Color(15, 1);
-  con.TextAt(12, 33, Fit(NumberText(card), 6));
-  con.TextAt(12, 46, Fit(NumberText(count_), 6));
-}
-
-// Keys typed during a card are looked at once it is done; only Esc means
-// anything, so the others before it are simply taken away.
-bool PrintSession::EscTyped() {
-  while (const auto k = m.keyboard.Typed())
-    if (*k == keys::kEsc) return true;
-  return false;
-}
-
-int PrintSession::PrintCards(int count, const std::function<CardBytes(int)>& card) {
-  count_ = count;
-  printed_ = 0;
-  unfinished_ = 0;
-  m.printer.DropJob();
-  con.ShowCursor(false);
-  con.Print("~X:S=SIDEBOX,(1,1),(7,51),(10,15)/");
-  for (int k = 1; k <= count; ++k) {
-    if (k > 1 && EscTyped()) return printed_;
-    ShowProgress(k);
-    unfinished_ = k;
-    for (const std::string& line : card(k)) recovery_.Step(side_steps::kPrintLine, [&] { m.printer.Write(line); });
-    recovery_.Step(side_steps::kEndJob, [&] { m.printer.EndJob(); });
-    unfinished_ = 0;
-    printed_ = k;
-  }
-  return printed_;
-}
-
-void PrintSession::RunNotice() {
-  // A card left half done at the printer prompt is not sent on.
-  m.printer.DropJob();
-  const std::string tally = NumberText(printed_) + " OF" + NumberText(count_) + " CARDS PRINTED.";
-  // A stop at the printer prompt before any run began is no run done.
-  if (count_ > 0 && printed_ == count_) {
-    Notice("PRINTING DONE.", tally);
-  } else if (unfinished_ > 0) {
-    Notice("PRINTING STOPPED; CARD" + NumberText(unfinished_) + " IS UNFINISHED.", tally);
-  } else {
-    Notice("PRINTING STOPPED WITH ESC.", tally);
   }
 }

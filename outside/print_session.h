@@ -48,8 +48,15 @@ class PrintSession {
   // The start-up steps and the library; the handler is active from here on.
   void Start();
 
-  // The notice box with two lines; waits for a key.
-  void Notice(const std::string& first, const std::string& second);
+  // The notice box with up to three lines; waits for a key.
+  void Notice(const std::string& first, const std::string& second, const std::string& third = "");
+  // The question box: up to four lines, then what Enter and what Esc do.
+  // True for Enter, false for Esc; other keys are ignored.
+  bool Ask(const std::vector<std::string>& lines, const std::string& enter, const std::string& esc);
+  // Before the first card: the parts this run prints that are not
+  // confirmed are named, and the user says whether to print them as they
+  // stand. True to go on (also when every part is confirmed).
+  bool GoOnWithUnconfirmed(const std::vector<std::string>& parts);
 
   // The data file prompt on its own screen, with what the file is for. True
   // with the file read into `table` and at least one live record in it;
@@ -58,15 +65,15 @@ class PrintSession {
   // Rows 22 and 23 of the data file screen, kept until the next prompt.
   void FileMessage(const std::string& first, const std::string& second);
 
-  // Prints cards 1 to `count`, each one job, showing card k of N. Esc typed
-  // during a card stops the run after it. Returns the cards printed; a
-  // stop at the printer prompt resumes at kStopped instead.
-  int PrintCards(int count, const std::function<CardBytes(int)>& card);
-  int Printed() const { return printed_; }
-  int Count() const { return count_; }
-  // The card being printed when the run was stopped; 0 between cards.
-  int Unfinished() const { return unfinished_; }
-  // The closing notice of a run: done, or stopped.
+  // The run (print_run.cpp): cards 1 to `count` are made one after the
+  // other, showing card k of N; Esc typed during a card stops the run after
+  // it. LPT1.PRN gets each line as it is made. A printer command gets the
+  // whole run as one job at the end, while the screen says it is being
+  // sent; after Esc the cards made so far are offered to print or dropped.
+  // A stop at the printer prompt resumes at kStopped instead.
+  void PrintCards(int count, const std::function<CardBytes(int)>& card);
+  // The closing notice of a run: done, stopped, or not confirmed, with the
+  // cards the printer took.
   void RunNotice();
 
   // Waits for Enter (true) or Esc (false); other keys are ignored.
@@ -77,8 +84,20 @@ class PrintSession {
   CommonState state;
 
  private:
+  // How a run ended, when it came to its end on its own way.
+  enum class RunEnd {
+    kAtThePrompt,      // Esc at the printer prompt: PrintCards never returned
+    kDone,             // every card went to the printer
+    kStoppedWithEsc,   // Esc between cards; those made went to the printer
+    kDropped,          // Esc between cards, and the cards made were dropped
+    kGivenUp,          // Esc while the job was being sent
+    kUnconfirmed,      // the command read the job but did not say it printed
+  };
+
   void ShowProgress(int card);
   bool EscTyped();
+  // Hands the job of the cards made to the printer command.
+  RunEnd Send(RunEnd ifPrinted);
 
   const Handler handler_;
   Recovery recovery_;
@@ -87,8 +106,12 @@ class PrintSession {
   // The field editor's result, as the one copy of the editor keeps it.
   std::string answer_;
   int count_ = 0;
-  int printed_ = 0;
+  int made_ = 0;     // cards made, whole
+  int printed_ = 0;  // cards the printer took
+  // The card being made when the run was stopped; 0 between cards.
   int unfinished_ = 0;
+  bool sending_ = false;
+  RunEnd end_ = RunEnd::kAtThePrompt;
 };
 
 // Numbers of the steps that can fail, shown in the error line.

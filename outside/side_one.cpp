@@ -59,7 +59,10 @@ SidePlace SideOneProgram::Start() {
     s_.Notice("THE REPLY MESSAGE IS EMPTY: NOTHING IS PRINTED.", "WRITE IT WITH ENTER/EDIT MESSAGES.");
     return SidePlace::kLeave;
   }
-  return SidePlace::kCount;
+  std::vector<std::string> unconfirmed;
+  if (s_.state.CardMessageFlag() != "YES") unconfirmed.push_back("THE CARD MESSAGE");
+  if (double_ && s_.state.ReplyMessageFlag() != "YES") unconfirmed.push_back("THE REPLY MESSAGE");
+  return s_.GoOnWithUnconfirmed(unconfirmed) ? SidePlace::kCount : SidePlace::kLeave;
 }
 
 void SideOneProgram::DrawScreen() {

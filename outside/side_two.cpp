@@ -35,7 +35,13 @@ SidePlace SideTwoProgram::Start() {
     s_.Notice("THE REPLY ADDRESS IS EMPTY: NOTHING IS PRINTED.", "ENTER IT WITH ENTER/EDIT ADDRESS/STAMP.");
     return SidePlace::kLeave;
   }
-  return SidePlace::kFilePrompt;
+  std::vector<std::string> unconfirmed;
+  if (s_.state.ReturnAddressFlag() != "YES") unconfirmed.push_back("THE RETURN ADDRESS");
+  if (s_.state.PermitStampFlag() != "YES") unconfirmed.push_back("THE PERMIT STAMP");
+  if (double_ && s_.state.ReplyAddressFlag() != "YES") unconfirmed.push_back("THE REPLY ADDRESS");
+  if (unconfirmed.empty()) return SidePlace::kFilePrompt;
+  s_.con.Cls();
+  return s_.GoOnWithUnconfirmed(unconfirmed) ? SidePlace::kFilePrompt : SidePlace::kLeave;
 }
 
 SidePlace SideTwoProgram::FilePrompt() {

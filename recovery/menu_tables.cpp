@@ -63,7 +63,9 @@ Handler SideMain(const SidePlaces& p) {
       .entry = {Colours(14, 0), Tone(50)},
       .rows =
           {
-              Row({24, 25, 27}, {Command("~X:B=#1/"), Command("~X:S=SIDEBOX,(8,1),(14,51),(17,15)/")},
+              Row({24, 25, 27},
+                  {Command("~X:B=#1/"), Command("~X:S=SIDEBOX,(8,1),(14,51),(17,15)/"), Colours(14, 0),
+                   PrinterReason()},
                   AskKey({{" ", {Command(restore)}, Retry()}, {"\x1b", {Command(restore)}, Resume(p.stopped)}})),
               Row({7}, {Clear(), Say(10, 15, " OUT OF MEMORY ")}, mainMenu),
               Row({9}, {Clear(), Say(10, 15, " SUBSCRIPT OUT OF RANGE ")}, fileAgain),

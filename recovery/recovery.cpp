@@ -217,6 +217,8 @@ std::string Recovery::Resolve(const Text& text) const {
         return Ask(context_.drivePrefix);
       case Value::kDirectoryPrefix:
         return Ask(context_.directoryPrefix);
+      case Value::kPrinterReason:
+        return con_.machine().printer.Reason();
       case Value::kFileName:
         break;
     }

@@ -9,7 +9,8 @@
 #include <vector>
 
 // Texts a message takes from the program at the moment of the failure.
-enum class Value { kDrivePrefix, kDirectoryPrefix, kFileName };
+// kPrinterReason: why the printer command failed, from the machine's printer.
+enum class Value { kDrivePrefix, kDirectoryPrefix, kFileName, kPrinterReason };
 using TextPart = std::variant<std::string, Value>;
 
 // A message: fixed text, sometimes with the drive prefix or the file name in

@@ -137,7 +137,7 @@ Handler FindHandler(const FindPlaces& p, std::optional<int> searchMenu) {
               Row({10}, {Clear(), Say(" DUPLICATE DEFINITION ")}, routineMenu),
               Row({13}, {Clear(), Reason(" TYPE MISMATCH ")}, fileNameReturn),
               Row({17}, {Clear(), Say(" CAN'T CONTINUE ")}, routineMenu),
-              Row({27}, {Clear(), driveDialog(" PRINTER OUT OF PAPER OR NOT READY")},
+              Row({27}, {Clear(), PrinterReason(), driveDialog(" PRINTER OUT OF PAPER OR NOT READY")},
                   {{Do(Hook::kClosePrinter)}, Retry()}),
               Row({52}, {Clear(), Reason(" BAD FILE NUMBER ")}, fileNameReturn),
               Row({53}, {Clear(), Reason({kDrive, kFile, " FILE NOT FOUND "})}, fileNameReturn),

@@ -14,6 +14,10 @@ inline constexpr Value kDrive = Value::kDrivePrefix;
 inline constexpr Value kDir = Value::kDirectoryPrefix;
 inline constexpr Value kFile = Value::kFileName;
 
+// The printer dialogs' bottom row: why a printer command failed (empty for
+// LPT1.PRN), there while the dialog waits.
+inline Piece PrinterReason() { return reaction::Say(25, 1, {Value::kPrinterReason}); }
+
 inline Piece DialogAt(std::optional<pieces::Colours> colours, std::vector<pieces::Say> lines, bool spaceOnly,
                       bool blankAfter) {
   return pieces::Dialog{colours, std::move(lines), spaceOnly, blankAfter};

@@ -75,7 +75,10 @@ class OutFile {
  public:
   // The file `hostName` in `folder`. `durable` syncs the file and its
   // folder at Close; an empty probe file holds nothing worth the wait.
-  OutFile(HostDir folder, std::string hostName, FaultPlan* faults, std::string name, bool durable = true);
+  // `sweep` tidies the folder of abandoned temporaries first; a tool that
+  // writes many files to one folder sweeps it once itself.
+  OutFile(HostDir folder, std::string hostName, FaultPlan* faults, std::string name, bool durable = true,
+          bool sweep = true);
   // A file a tool was given by its host path, outside any drive: its folder
   // is taken as named, links and all, and the save is the same.
   static OutFile AtHostPath(const std::filesystem::path& target, FaultPlan* faults, std::string name);
@@ -83,6 +86,9 @@ class OutFile {
   OutFile& operator=(OutFile&&) noexcept;
   ~OutFile();  // without Close the temporary file is removed
   void Write(std::string_view bytes);
+  // The flush to the disk that Close would make, done ahead, so that a tool
+  // writing many files can have the disk take several at once.
+  void Sync();
   void Close();
 
  private:

@@ -13,6 +13,7 @@
 #include "platform/dos_error.h"
 #include "platform/disk/host_dir.h"
 #include "platform/disk/host_error.h"
+#include "platform/disk/plain_rename.h"
 #include "platform/disk/temp_file.h"
 
 namespace {
@@ -36,6 +37,7 @@ struct OutFile::Impl {
   std::string pending;  // written by the program, not yet to the temporary
   bool committed = false;
   bool durable = true;
+  bool synced = false;  // the pending bytes are in the temporary and on the disk
   // Set when the temporary can no longer be trusted (its sync failed);
   // every later call fails with this code.
   int broken = 0;
@@ -52,7 +54,7 @@ struct OutFile::Impl {
   }
 };
 
-OutFile::OutFile(HostDir folder, std::string hostName, FaultPlan* faults, std::string name, bool durable)
+OutFile::OutFile(HostDir folder, std::string hostName, FaultPlan* faults, std::string name, bool durable, bool sweep)
     : impl_(std::make_unique<Impl>()) {
   impl_->durable = durable;
   impl_->target = std::move(hostName);
@@ -60,7 +62,7 @@ OutFile::OutFile(HostDir folder, std::string hostName, FaultPlan* faults, std::s
   impl_->name = std::move(name);
   // Every save tidies its folder of the temporaries of saves that were
   // killed, so none of them outlives the next save there.
-  RemoveAbandonedTemporaries(folder);
+  if (sweep) RemoveAbandonedTemporaries(folder);
   OwnedTemp temp = CreateOwnedTemporary(folder);
   impl_->fd = std::move(temp.fd);
   impl_->temp = std::move(temp.name);
@@ -82,6 +84,8 @@ void OutFile::Write(std::string_view bytes) {
   if (!impl_ || impl_->committed) throw DosError(dos::kBadFileNumber);
   if (impl_->faults) impl_->faults->Check(DeviceOp::kWrite, impl_->name);
   if (impl_->broken) throw DosError(impl_->broken);
+  // The bytes of a synced file are on the disk as they are.
+  if (impl_->synced) throw DosError(dos::kBadFileNumber);
   impl_->pending.append(bytes);
 }
 
@@ -106,10 +110,10 @@ void WriteWhole(int fd, const std::string& bytes, int& broken) {
 
 }  // namespace
 
-void OutFile::Close() {
-  if (!impl_ || impl_->committed) return;
-  if (impl_->faults) impl_->faults->Check(DeviceOp::kClose, impl_->name);
+void OutFile::Sync() {
+  if (!impl_ || impl_->committed) throw DosError(dos::kBadFileNumber);
   if (impl_->broken) throw DosError(impl_->broken);
+  if (impl_->synced) return;
   // A full disk here is the write's failure (61), and the old file stays.
   WriteWhole(impl_->fd.Get(), impl_->pending, impl_->broken);
   // After a failed sync the kernel may have dropped the unwritten pages,
@@ -119,11 +123,17 @@ void OutFile::Close() {
     impl_->Discard();
     throw DosError(impl_->broken);
   }
+  impl_->synced = true;
+  impl_->pending = std::string();
+}
+
+void OutFile::Close() {
+  if (!impl_ || impl_->committed) return;
+  if (impl_->faults) impl_->faults->Check(DeviceOp::kClose, impl_->name);
+  Sync();
   // Renamed before it is closed: the lock must hold until the name is gone.
   const int folder = impl_->folder->Fd();
-  if (::renameat(folder, impl_->temp.c_str(), folder, impl_->target.c_str()) != 0) {
-    ThrowHostError(errno, HostAction::kWrite);
-  }
+  RenameOverPlainFile(folder, impl_->temp, impl_->target);
   impl_->committed = true;
   impl_->pending = std::string();
   impl_->temp.clear();

@@ -4,31 +4,53 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/disk/faults.h"
 
+// How a job ended that did not fail.
+enum class JobEnd {
+  kNothing,      // no job waiting: LPT1.PRN has every line already
+  kPrinted,      // the command read the whole job and said it went well
+  kUnconfirmed,  // the command read it all but did not say it printed; it is never sent again
+  kGivenUp,      // the user gave up before the command had read it all; the job is dropped
+};
+
 class Printer {
  public:
+  static constexpr std::size_t kReasonWidth = 80;
+
   explicit Printer(std::filesystem::path file) : file_(std::move(file)) {}
 
   // From now on every job goes to the standard input of `argv` (run as
   // given, never through a shell); an empty `argv` goes back to the file.
-  // A command that cannot start, stops reading, fails or is still running
-  // after `limit` is a printer that is not ready.
+  // A command that cannot start, leaves part of the job unread, fails or
+  // is still running after `limit` is a printer that is not ready.
   void UseCommand(std::vector<std::string> argv, std::chrono::milliseconds limit = std::chrono::seconds(30));
+  // True when the bytes written wait for the end of the job (a command).
+  bool HoldsJobs() const { return !command_.empty(); }
 
   // Fails with 27 when the printer file cannot be written. With a command
   // the bytes wait for the end of the job.
   void Write(std::string_view bytes);
   // Ends the job: with a command, the bytes written since the last job go
-  // to it now. Fails with 27 when the command fails; the job's bytes are
-  // then kept, so that the next EndJob sends the whole job again.
-  void EndJob();
+  // to it now; `giveUp` is asked while it runs (the user's Esc). Fails with
+  // 27 when the command fails, with Reason() saying why. A job the command
+  // did not read to its end is kept, so that the next EndJob sends it whole;
+  // one it read is dropped, and the next EndJob answers kUnconfirmed
+  // instead of printing it twice.
+  JobEnd EndJob(const std::function<bool()>& giveUp = {});
   // Forgets the bytes of a job that is not to be printed.
-  void DropJob() { job_.clear(); }
+  void DropJob();
+
+  // The last job was read whole by a command that then failed: it is not
+  // sent again, and not known to be printed.
+  bool LastJobRead() const { return jobRead_; }
+  // Why the last job failed, a line for the screen; empty when it did not.
+  const std::string& Reason() const { return reason_; }
 
   const std::filesystem::path& File() const { return file_; }
   FaultPlan& Faults() { return faults_; }
@@ -38,6 +60,9 @@ class Printer {
   std::vector<std::string> command_;
   std::chrono::milliseconds limit_{0};
   std::string job_;
+  // The last job was read whole by a command that then failed.
+  bool jobRead_ = false;
+  std::string reason_;
   FaultPlan faults_;
 };
 

@@ -86,7 +86,10 @@ std::optional<std::u32string> DecodeUtf8(std::string_view s) {
       if ((c & 0xC0) != 0x80) return std::nullopt;
       cp = (cp << 6) | (c & 0x3F);
     }
-    if (cp > 0x10FFFF) return std::nullopt;
+    // Overlong forms (C0 80 for NUL) and surrogates are not UTF-8: taking
+    // them would let a byte through that a check of the plain form refuses.
+    constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kLeast[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
     i += len;
     out += cp;
   }

@@ -23,6 +23,9 @@ std::string Resolve(const Text& text, const MessageValues& v) {
         return v.drivePrefix;
       case Value::kDirectoryPrefix:
         return v.directoryPrefix;
+      case Value::kPrinterReason:
+        // The campaign's printer faults are LPT1.PRN's, which give no reason.
+        return std::string();
       case Value::kFileName:
         break;
     }

@@ -50,14 +50,39 @@ TEST(AddressSide, CardBytesAsThePrinterReceivesThem) {
   EXPECT_EQ(Bytes(AddressSide(sender, AddresseeOf(r)), kAddressSideWidth), want);
 }
 
-TEST(AddressSide, EmptySenderStillDrawsTheBoxAndAnEmptyFirstNameLeavesItsBlank) {
+TEST(AddressSide, EmptySenderStillDrawsTheBox) {
   AddressRecord r;
   r.lastName = "SMITH";
   const auto card = AddressSide(CardSender{}, AddresseeOf(r));
   ASSERT_EQ(card.size(), 24u);
   EXPECT_EQ(card[1].Bytes(132), "\x0f" + Pad(75) + "---------------------\r\n");
   EXPECT_EQ(card[3].Bytes(132), Pad(75) + "|" + Pad(19) + "|\r\n");
-  EXPECT_EQ(card[16].Bytes(132), Pad(19) + " SMITH   \r\n");
+}
+
+// The name's parts that are not empty, one blank between them, at the
+// street's column, on the card and on the reply card that goes back.
+TEST(AddressSide, TheNameJoinsThePartsThatAreThere) {
+  struct Case {
+    const char* first;
+    const char* last;
+    std::string line17;
+    std::string replySender;
+  } cases[] = {
+      {"ANN", "SMITH", Pad(19) + "ANN SMITH   \r\n", "\x0f" "ANN SMITH" + Pad(66)},
+      {"", "ACME CORP", Pad(19) + "ACME CORP   \r\n", "\x0f" "ACME CORP" + Pad(66)},
+      {"  ", "LEE", Pad(19) + "LEE   \r\n", "\x0f" "LEE" + Pad(72)},
+      {"ANN", "", Pad(19) + "ANN   \r\n", "\x0f" "ANN" + Pad(72)},
+      {"", "", "\r\n", "\x0f" + Pad(75)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("[") + c.first + "] [" + c.last + "]");
+    AddressRecord r;
+    r.firstName = c.first;
+    r.lastName = c.last;
+    EXPECT_EQ(AddressSide(CardSender{}, AddresseeOf(r))[16].Bytes(132), c.line17);
+    EXPECT_EQ(AddressSide(ReplyCardSender(r, CardSender{}), {})[1].Bytes(132),
+              c.replySender + "---------------------\r\n");
+  }
 }
 
 TEST(AddressSide, PermitColumns) {

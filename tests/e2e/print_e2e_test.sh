@@ -61,10 +61,15 @@ kv_check "double cards without a reply address are refused" \
 kv_keys x
 kv_wait_for 'B:\MAIL\' 5
 
-# Item 4, single cards: one address side per live record.
+# Item 4, single cards: one address side per live record. The header was
+# never confirmed in KVHEAD, so KVSIDE2 names its parts and asks first.
 kv_keys Down Down Down Enter
 kv_wait_for "HOW ARE THE CARDS TO BE PRINTED?" 5
 kv_keys 1
+kv_check "the unconfirmed header is named" kv_wait_for "NOT CONFIRMED (ITS FLAG ON THE MENU IS NO):" 5
+kv_check "its return address" kv_eq "$(kv_text 11 17 22)" "    THE RETURN ADDRESS"
+kv_check "and its permit stamp" kv_eq "$(kv_text 12 17 20)" "    THE PERMIT STAMP"
+kv_keys Enter
 kv_check "KVSIDE2 lists the data files" kv_wait_for "LIST1" 5
 kv_keys -l LIST1
 kv_keys Enter
@@ -91,6 +96,43 @@ if [ -x "$KV_BIN/kvpreview" ] && command -v pdfinfo >/dev/null; then
 else
   echo "skip - kvpreview or poppler-utils missing"
 fi
+
+# A printer command gets each run as one job; one that fails says why on
+# the printer prompt's bottom row, and nothing is counted.
+printf '#!/bin/sh\ncat >> "%s/spool.prn" && echo job >> "%s/jobs"\n' "$ws" "$ws" >"$ws/spool.sh"
+chmod +x "$ws/spool.sh"
+# KVSIDE2's single cards up to the ready question's Enter.
+side_two_run() {
+  kv_wait_for 'B:\MAIL\' 5
+  kv_keys Down Down Down Enter
+  kv_wait_for "HOW ARE THE CARDS TO BE PRINTED?" 5
+  kv_keys 1
+  kv_wait_for "NOT CONFIRMED (ITS FLAG ON THE MENU IS NO):" 5
+  kv_keys Enter
+  kv_wait_for "LIST1" 5
+  kv_keys -l LIST1
+  kv_keys Enter
+  kv_wait_for 'B:\MAIL\LIST1: 3 CARDS TO PRINT, DELETED RECORDS SKIPPED: 1.' 5
+  kv_keys Enter
+}
+kv_start "$ws" "KV_PRINTER=$ws/spool.sh" "$KV_BIN/KVMENU"
+side_two_run
+kv_check "the command's run ends with its tally" kv_wait_for " 3 OF 3 CARDS PRINTED." 10
+kv_check "the run was one job" kv_eq "$(wc -l <"$ws/jobs" | tr -d ' ')" "1"
+kv_check "of three address sides" kv_eq "$(tr -cd '\n' <"$ws/spool.prn" | wc -c | tr -d ' ')" "72"
+kv_keys x
+kv_wait_for 'B:\MAIL\' 5
+
+kv_start "$ws" "KV_PRINTER=false" "$KV_BIN/KVMENU"
+side_two_run
+kv_check "a failing command gets the printer prompt" kv_wait_for "THE PRINTER IS OUT OF PAPER OR NOT READY." 10
+kv_check "which says why on the bottom row" kv_eq "$(kv_text 25 1 14)" "false: EXIT 1"
+kv_check "above it the job being sent" kv_eq "$(kv_text 12 29 22)" "SENDING TO THE PRINTER"
+kv_keys Escape
+kv_check "Esc stops with nothing counted" kv_wait_for " 0 OF 3 CARDS PRINTED." 5
+kv_check "and says the job was not printed" kv_wait_for "PRINTING STOPPED; THE JOB WAS NOT PRINTED." 5
+kv_keys x
+kv_check "back at the menu" kv_wait_for 'B:\MAIL\' 5
 
 # The closing note: how long a whole mailing takes (medians of 5 runs).
 bench="$KV_BIN/../bench"

@@ -57,8 +57,8 @@ class FindPrint : public FindTest {
     card += "(515) 555-0100" + Pad(61) + edge + "\r\n";
     for (int line = 8; line <= 15; ++line) card += "\r\n";
     card += "\x12\r\n";
-    // No first name: the blank before the last name stays.
-    card += Pad(19) + " DOE   \r\n";
+    // No first name: the last name stands at the street's column.
+    card += Pad(19) + "DOE   \r\n";
     card += "\r\n";
     card += Pad(19) + "4 OAK LANE\r\n";
     card += Pad(19) + "BOONE  IA  50036\r\n";
@@ -141,6 +141,93 @@ TEST_F(FindPrint, APrinterCommandGetsTheCardAtOnceAndAFailingOneBringsThePrompt)
   Keys("l");
   Run();
   EXPECT_TRUE(Reads(10, 25, " PRINTER OUT OF PAPER OR NOT READY"));
+}
+
+// The printer command of a hard copy or a card: one job each, a failing
+// one named with what happened on the dialog's bottom row, a job it read
+// never sent twice, and Esc while it runs gives up at once.
+class FindPrintCommand : public FindPrint {
+ protected:
+  std::filesystem::path Spool() const { return vm.home() / "SPOOL"; }
+  std::string Spooled() const {
+    return std::filesystem::exists(Spool()) ? vm.ReadFile(Spool()) : std::string();
+  }
+  // While the command runs, KVFIND looks for Esc as often as time allows;
+  // the keys after this are for the screen that follows.
+  void WhileSending() { vm.backend.Idle(0); }
+};
+
+TEST_F(FindPrintCommand, AHardCopyAndACardAreAJobEach) {
+  const auto jobs = vm.home() / "JOBS";
+  vm.machine.printer.UseCommand(
+      {"sh", "-c", "cat >> \"$0\" && echo job >> \"$1\"", Spool().string(), jobs.string()});
+  OnRecord(1);
+  Keys("p");
+  WhileSending();
+  Keys("l");
+  WhileSending();
+  Run();
+  const std::string card = [&] {
+    std::string c = CardOfDoe();
+    const auto doe = c.find("DOE   ");
+    c.replace(doe, 6, "JOHN SMITH   ");
+    const auto street = c.find("4 OAK LANE");
+    c.replace(street, 10, "1 MAIN ST");
+    const auto city = c.find("BOONE  IA  50036");
+    c.replace(city, 16, "SPRINGFIELD  IL  62701");
+    return c;
+  }();
+  EXPECT_EQ(Spooled(), HardCopyOfSmith() + card);
+  EXPECT_EQ(vm.ReadFile(jobs), "job\njob\n");
+  EXPECT_EQ(Printed(), "");
+  EXPECT_EQ(RefusalTones(), 0);
+}
+
+TEST_F(FindPrintCommand, AFailingCommandSaysWhyOnTheBottomRow) {
+  struct Case {
+    std::vector<std::string> argv;
+    std::string reason;
+  } cases[] = {
+      {{"false"}, "false: EXIT 1"},
+      {{"/no/such/lpr"}, "lpr: NOT FOUND"},
+      {{"sh", "-c", "exec 0<&-; exit 0"}, "sh: EXIT 0 WITHOUT READING THE JOB"},
+      {{"sh", "-c", "cat >/dev/null; echo 'lp: \033[31mno default destination' >&2; exit 1"},
+       "sh: EXIT 1: lp: ^[[31mno default destination"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    vm.machine.printer.UseCommand(c.argv);
+    OnRecord(2);
+    Keys("l");
+    Run();
+    EXPECT_TRUE(Reads(10, 25, " PRINTER OUT OF PAPER OR NOT READY"));
+    EXPECT_TRUE(Reads(25, 1, c.reason + " "));
+  }
+}
+
+TEST_F(FindPrintCommand, ACommandThatHangsAfterReadingIsNotSentTheCardAgain) {
+  vm.machine.printer.UseCommand({"sh", "-c", "cat >> \"$0\"; sleep 100", Spool().string()},
+                                std::chrono::milliseconds(300));
+  OnRecord(2);
+  Keys("l");
+  WhileSending();
+  Keys("\r");  // at the printer dialog: try again
+  Run();
+  EXPECT_TRUE(vm.backend.EverShown(25, 1, "sh: NO ANSWER IN 1 S "));
+  EXPECT_EQ(Spooled(), CardOfDoe()) << "the card the command read is sent once";
+  EXPECT_TRUE(Reads(3, 1, "RECORD  2 "));
+  EXPECT_TRUE(Reads(24, 10, "NOT CONFIRMED BY THE PRINTER, AND NOT SENT AGAIN."));
+}
+
+TEST_F(FindPrintCommand, EscWhileSendingGivesUpWithoutTheDialog) {
+  vm.machine.printer.UseCommand({"sleep", "100"});
+  OnRecord(2);
+  Keys("l");
+  Press(keys::kEsc);
+  Run();
+  EXPECT_EQ(RefusalTones(), 0);
+  EXPECT_TRUE(Reads(3, 1, "RECORD  2 "));
+  EXPECT_TRUE(Reads(24, 10, "GIVEN UP WITH ESC: NOTHING WAS PRINTED."));
 }
 
 }  // namespace

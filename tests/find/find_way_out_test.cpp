@@ -18,7 +18,14 @@ class FindWayOut : public FindTest {
     Open("LIST1");
     Press(keys::kAlt2);
     Keys("dm");
-    Keys("p\r\r\r");
+    Keys("p");
+    // Each Enter waits for its dialog: while the command runs, keys typed
+    // are looked at for Esc only.
+    for (int dialog = 0; dialog < 3; ++dialog) {
+      vm.backend.Idle(0);
+      Keys("\r");
+    }
+    vm.backend.Idle(0);
   }
   // The stop at which the way out was told.
   const Stop* WayOutStop(const std::string& text) const {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -56,6 +57,7 @@ class SideRig {
     state.ReplyMessage(1) = "YES, PLEASE";
     state.ReplyMessage(3) = "SEND ME THE CATALOGUE.";
     state.CardMessageFlag() = state.ReplyMessageFlag() = "YES";
+    state.ReturnAddressFlag() = state.PermitStampFlag() = state.ReplyAddressFlag() = "YES";
     std::filesystem::create_directories(vm.File("B", "MAIL"));
     vm.WriteFile(vm.File("B", "MAIL\\LIST1"),
                  " 4 \r\n"
@@ -74,6 +76,24 @@ class SideRig {
   // Nothing typed while `cards` cards print: the run looks for Esc between
   // cards without waiting.
   void WhilePrinting(int cards) { vm.backend.NothingTyped(cards - 1); }
+
+  // The printer becomes a command that appends each job to spooled.prn and
+  // writes a line for it to jobs.
+  void SpoolToCommand() {
+    vm.machine.printer.UseCommand({"sh", "-c", "cat >> \"$0\" && echo job >> \"$1\"", Spool().string(),
+                                   (vm.home() / "jobs").string()});
+  }
+  std::filesystem::path Spool() const { return vm.home() / "spooled.prn"; }
+  std::string Spooled() const { return std::filesystem::exists(Spool()) ? vm.ReadFile(Spool()) : std::string(); }
+  int Jobs() const {
+    const auto jobs = vm.home() / "jobs";
+    if (!std::filesystem::exists(jobs)) return 0;
+    const std::string text = vm.ReadFile(jobs);
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+  }
+  // While a command has the job the run looks for Esc without waiting, as
+  // often as time allows; the keys after this wait for the next question.
+  void WhileSending() { vm.backend.Idle(0); }
 
   std::string Printed() const {
     const auto file = vm.machine.printer.File();

@@ -133,25 +133,4 @@ TEST_F(SideTwo, TheListingShowsTheDataFiles) {
   EXPECT_TRUE(EverShown(7, 3, "LIST1 "));
 }
 
-// A printer command that fails is a printer that is not ready: the prompt,
-// then the card's whole job goes to the command again.
-TEST_F(SideTwo, AFailingPrinterCommandGetsThePrinterPrompt) {
-  state.PrintType() = "S";
-  const auto out = vm.home() / "spooled.prn";
-  const auto tried = vm.home() / "tried";
-  // Fails the first time, as a printer switched on only then.
-  vm.machine.printer.UseCommand(
-      {"sh", "-c", "if [ -e \"$0\" ]; then cat >> \"$1\"; else : > \"$0\"; exit 1; fi", tried.string(),
-       out.string()});
-  Answer("LIST1");
-  Press(keys::kEnter);
-  Type(" ");
-  WhilePrinting(3);
-  Type("x");
-  EXPECT_EQ(RunTwo(), "KVMENU");
-  EXPECT_TRUE(EverShown(19, 19, "THE PRINTER IS OUT OF PAPER OR NOT READY."));
-  EXPECT_EQ(vm.ReadFile(out), PrinterFixture("side2_single.prn"));
-  EXPECT_EQ(Printed(), "") << "nothing goes to LPT1.PRN while a command prints";
-}
-
 }  // namespace

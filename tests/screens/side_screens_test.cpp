@@ -38,14 +38,17 @@ const Written kWritten[] = {
     {"SIDEFILE", 7, 3, 72, 0, 10},
     {"SIDEFILE", 19, 26, 12, 0},
     {"SIDEFILE", 22, 3, 76, 0, 2},
-    // the boxes: card k and the count, the notice's two lines
+    // the boxes: card k and the count, the notice's three lines
     {"SIDEBOX", 3, 19, 6, 1},
     {"SIDEBOX", 3, 32, 6, 1},
-    {"SIDEBOX", 17, 3, 47, 1, 2},
+    {"SIDEBOX", 17, 3, 47, 1, 3},
+    // the question's four lines and what Enter and Esc do
+    {"SIDEASK", 2, 3, 47, 1, 4},
+    {"SIDEASK", 7, 11, 39, 1, 2},
 };
 
 TEST(SideScreens, EveryScreenIsThereAndNothingLiesUnderTheTextWritten) {
-  for (std::string_view name : {"SIDE1", "SIDEFILE", "SIDEBOX"}) EXPECT_NE(Find(name), nullptr) << name;
+  for (std::string_view name : {"SIDE1", "SIDEFILE", "SIDEBOX", "SIDEASK"}) EXPECT_NE(Find(name), nullptr) << name;
   for (const Written& w : kWritten) {
     const ScreenImage* img = Find(w.screen);
     ASSERT_NE(img, nullptr) << w.screen;
@@ -64,12 +67,17 @@ TEST(SideScreens, EveryScreenIsThereAndNothingLiesUnderTheTextWritten) {
 
 TEST(SideScreens, EachBoxFillsTheRectangleThatIsCopied) {
   struct Box {
+    const char* screen;
     int top, left, bottom, right;
-  } boxes[] = {{1, 1, 7, 51}, {8, 1, 14, 51}, {15, 1, 22, 51}};
-  const ScreenImage* img = Find("SIDEBOX");
-  ASSERT_NE(img, nullptr);
-  auto glyph = [&](int row, int col) { return kCp437ToUnicode[At(*img, row, col).ch]; };
+  } boxes[] = {{"SIDEBOX", 1, 1, 7, 51},
+               {"SIDEBOX", 8, 1, 14, 51},
+               {"SIDEBOX", 15, 1, 22, 51},
+               {"SIDEASK", 1, 1, 9, 51},
+               {"SIDEASK", 10, 1, 16, 51}};
   for (const Box& b : boxes) {
+    const ScreenImage* img = Find(b.screen);
+    ASSERT_NE(img, nullptr);
+    auto glyph = [&](int row, int col) { return kCp437ToUnicode[At(*img, row, col).ch]; };
     EXPECT_EQ(glyph(b.top, b.left), U'╔') << b.top;
     EXPECT_EQ(glyph(b.top, b.right), U'╗') << b.top;
     EXPECT_EQ(glyph(b.bottom, b.left), U'╚') << b.bottom;

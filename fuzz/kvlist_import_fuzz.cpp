@@ -1,0 +1,76 @@
+// kvlist's import on any bytes, as a CSV table or as cards: it fails only
+// with a reason, every field it makes is one the entry form could have
+// typed, and a list it makes comes back byte for byte through an export
+// and a second import.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "datafile/record_table.h"
+#include "fuzz/fuzz_check.h"
+#include "interop/column_map.h"
+#include "interop/csv.h"
+#include "interop/csv_records.h"
+#include "interop/input_text.h"
+#include "interop/kvlist_errors.h"
+#include "interop/record_conversion.h"
+#include "interop/vcard.h"
+#include "platform/screen/cp437.h"
+
+namespace {
+
+// Converts as the import does, and checks each field as it comes.
+struct Checked : SourceSink {
+  std::vector<AddressRecord> records;
+  void Record(SourceRecord source) override {
+    const ImportedRecord r = ConvertRecord(source);
+    for (int p = 1; p <= AddressRecord::kFieldCount; ++p) {
+      const std::string& f = r.record.Field(p);
+      KV_FUZZ_CHECK(f.size() <= static_cast<std::size_t>(FieldMaxLength(p)));
+      for (const char c : f) KV_FUZZ_CHECK(static_cast<unsigned char>(c) >= 32 && c != '"' && c != ',');
+      KV_FUZZ_CHECK(f.empty() || (f.front() != ' ' && f.back() != ' '));
+    }
+    if (records.size() < static_cast<std::size_t>(RecordTable::kCapacity)) records.push_back(r.record);
+  }
+  void Note(std::string) override {}
+};
+
+bool Import(std::string_view bytes, bool cards, Checked& out) {
+  try {
+    InputText text(bytes, "fuzz");
+    if (cards) {
+      ReadVcards(text, out);
+    } else {
+      // Any table is taken, with or without columns for the address.
+      CsvRecords(text, {{}, {2, 4, 5, 6}}, out);
+    }
+    return true;
+  } catch (const RefusedInput&) {
+    return false;
+  } catch (const UsageError&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  Checked first;
+  if (!Import(bytes, LooksLikeVcard(bytes), first)) return 0;
+
+  // The export: a header of the labels, then each record in UTF-8.
+  std::vector<std::string> row;
+  for (int p = 1; p <= AddressRecord::kFieldCount; ++p) row.emplace_back(FieldLabel(p));
+  std::string csv = CsvLine(row);
+  for (const auto& record : first.records) {
+    for (int p = 1; p <= AddressRecord::kFieldCount; ++p) row[static_cast<std::size_t>(p - 1)] = Cp437ToUtf8(record.Field(p));
+    csv += CsvLine(row);
+  }
+  Checked back;
+  KV_FUZZ_CHECK(Import(csv, false, back));
+  KV_FUZZ_CHECK(back.records.size() == first.records.size());
+  for (std::size_t k = 0; k < first.records.size(); ++k) KV_FUZZ_CHECK(back.records[k] == first.records[k]);
+  return 0;
+}
