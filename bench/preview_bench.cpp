@@ -1,5 +1,6 @@
 // kvpreview's work for a whole mailing: the address sides of 500 double
-// cards (1000 pages) laid out and rendered to a PDF.
+// cards (1000 pages) laid out and rendered to a PDF, one card a page and
+// four a sheet. bench/ipp_bench.sh times the whole command and the send.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -36,6 +37,15 @@ void BM_Preview500DoubleCards(benchmark::State& state) {
   std::filesystem::remove(pdf);
 }
 BENCHMARK(BM_Preview500DoubleCards)->Unit(benchmark::kMillisecond);
+
+// The same run four cards a sheet: 250 pages, each card scaled into its cell.
+void BM_Preview500DoubleCardsOnLetter4(benchmark::State& state) {
+  const std::string stream = Stream();
+  const auto pdf = std::filesystem::temp_directory_path() / ("kvpreview-bench4-" + std::to_string(::getpid()) + ".pdf");
+  for (auto _ : state) preview::RenderPdf(preview::LayOut(stream), pdf, *preview::FindSheet("letter-4"));
+  std::filesystem::remove(pdf);
+}
+BENCHMARK(BM_Preview500DoubleCardsOnLetter4)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

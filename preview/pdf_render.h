@@ -1,15 +1,42 @@
-// The cards of a laid-out stream as a PDF, one postcard-sized page a card,
-// in a monospaced font at the printer's pitches.
+// The cards of a stream as a PDF, laid out on a sheet, in a monospaced
+// font at the printer's pitches.
 #pragma once
 
 #include <filesystem>
+#include <memory>
+#include <string>
 
 #include "preview/print_stream.h"
+#include "preview/sheets.h"
 
 namespace preview {
 
-// Throws std::runtime_error when the PDF cannot be written.
-void RenderPdf(const Layout& layout, const std::filesystem::path& pdf);
+// Writes pages to an open file descriptor as cards come, so a run of any
+// length needs the memory of one sheet. Every failure, of cairo or of the
+// file system, throws std::runtime_error with its reason.
+class PdfWriter {
+ public:
+  PdfWriter(int fd, const Sheet& sheet);
+  ~PdfWriter();
+  PdfWriter(const PdfWriter&) = delete;
+  PdfWriter& operator=(const PdfWriter&) = delete;
+
+  void Add(const Card& card);
+  // Ends the last sheet and the PDF. Only a PDF that finished is whole.
+  void Finish();
+  int Pages() const { return pages_; }
+
+ private:
+  struct Cairo;
+  std::unique_ptr<Cairo> cairo_;
+  const Sheet& sheet_;
+  std::size_t onSheet_ = 0;  // cards on the sheet in hand
+  int pages_ = 0;
+};
+
+// The whole layout into a new file at `pdf` (the tests' and benchmarks'
+// way; the command writes through its own safe output).
+void RenderPdf(const Layout& layout, const std::filesystem::path& pdf, const Sheet& sheet = DefaultSheet());
 
 // Lets cairo free the fonts it keeps for later renders, so that a process
 // that renders and goes on (a test run under the leak checker) ends clean.

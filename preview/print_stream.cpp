@@ -1,92 +1,103 @@
 // The printer's carriage as a small state machine: column, line, pitch.
 #include "preview/print_stream.h"
 
+#include <algorithm>
+
 namespace preview {
 namespace {
 
-class Carriage {
- public:
-  void Print(char c) {
-    const int pitch = condensed_ ? kCondensedPitch : kNormalPitch;
-    if (x_ + pitch > kCardWidthUnits) {
-      Drop(Dropped::Kind::kPastTheEdge, 0);
-      return;
-    }
-    auto& runs = card_.lines[static_cast<std::size_t>(line_)];
-    if (runs.empty() || runs.back().condensed != condensed_ || runs.back().x + Width(runs.back()) != x_) {
-      runs.push_back({x_, condensed_, {}});
-    }
-    runs.back().text += c;
-    x_ += pitch;
-    started_ = true;
-  }
-  void CarriageReturn() { x_ = 0; }
-  void LineFeed() {
-    started_ = true;
-    if (++line_ == kLinesPerCard) EndCard();
-  }
-  void FormFeed() {
-    if (started_) EndCard();
-    x_ = 0;
-  }
-  void Condensed(bool on) { condensed_ = on; }
-  void Control(unsigned char byte) { Drop(Dropped::Kind::kControlByte, byte); }
-
-  Layout Finish() {
-    if (started_) EndCard();
-    return std::move(layout_);
-  }
-
- private:
-  static int Width(const TextRun& run) {
-    return static_cast<int>(run.text.size()) * (run.condensed ? kCondensedPitch : kNormalPitch);
-  }
-  void EndCard() {
-    layout_.cards.push_back(std::move(card_));
-    card_ = Card{};
-    line_ = 0;
-    started_ = false;
-  }
-  void Drop(Dropped::Kind kind, int byte) {
-    const int card = static_cast<int>(layout_.cards.size()) + 1;
-    auto& d = layout_.dropped;
-    if (!d.empty() && d.back().card == card && d.back().line == line_ + 1 && d.back().kind == kind &&
-        d.back().byte == byte) {
-      ++d.back().count;
-      return;
-    }
-    d.push_back({card, line_ + 1, kind, byte, 1});
-  }
-
-  Layout layout_;
-  Card card_;
-  int line_ = 0;
-  int x_ = 0;
-  bool condensed_ = false;
-  bool started_ = false;  // anything printed or fed on this card
-};
+int Width(const TextRun& run) {
+  return static_cast<int>(run.text.size()) * (run.condensed ? kCondensedPitch : kNormalPitch);
+}
 
 }  // namespace
 
-Layout LayOut(std::string_view stream) {
-  Carriage carriage;
-  for (char c : stream) {
+Carriage::Carriage(CardSink card, DropSink dropped) : cardSink_(std::move(card)), dropSink_(std::move(dropped)) {}
+
+void Carriage::Feed(std::string_view bytes) {
+  for (char c : bytes) {
+    if (++cardBytes_ > kMostBytesPerCard) {
+      FlushDropped();
+      throw StreamRefused("card " + std::to_string(cards_ + 1) + ", line " + std::to_string(line_ + 1) +
+                          ": more than " + std::to_string(kMostBytesPerCard) +
+                          " bytes for one card; this is not a printer stream");
+    }
     const auto byte = static_cast<unsigned char>(c);
     if (byte >= 32 && byte != 127) {
-      carriage.Print(c);
+      Print(c);
     } else if (c == '\r') {
-      carriage.CarriageReturn();
+      x_ = 0;
     } else if (c == '\n') {
-      carriage.LineFeed();
+      LineFeed();
     } else if (c == kFormFeed) {
-      carriage.FormFeed();
+      if (started_) EndCard();
+      x_ = 0;
     } else if (c == kCondensedOn || c == kCondensedOff) {
-      carriage.Condensed(c == kCondensedOn);
+      condensed_ = c == kCondensedOn;
     } else {
-      carriage.Control(byte);
+      Drop(Dropped::Kind::kControlByte, byte);
     }
   }
-  return carriage.Finish();
+}
+
+void Carriage::Finish() {
+  if (started_) EndCard();
+  FlushDropped();
+}
+
+void Carriage::Print(char c) {
+  const int pitch = condensed_ ? kCondensedPitch : kNormalPitch;
+  if (x_ + pitch > kCardWidthUnits) {
+    Drop(Dropped::Kind::kPastTheEdge, 0);
+    return;
+  }
+  auto& runs = card_.lines[static_cast<std::size_t>(line_)];
+  if (runs.empty() || runs.back().condensed != condensed_ || runs.back().x + Width(runs.back()) != x_) {
+    runs.push_back({x_, condensed_, {}});
+  }
+  runs.back().text += c;
+  x_ += pitch;
+  started_ = true;
+}
+
+void Carriage::LineFeed() {
+  FlushDropped();
+  started_ = true;
+  if (++line_ == kLinesPerCard) EndCard();
+}
+
+void Carriage::EndCard() {
+  FlushDropped();
+  ++cards_;
+  cardSink_(card_);
+  card_ = Card{};
+  cardBytes_ = 0;
+  line_ = 0;
+  started_ = false;
+}
+
+void Carriage::Drop(Dropped::Kind kind, int byte) {
+  const auto same = std::find_if(pending_.begin(), pending_.end(),
+                                 [&](const Dropped& d) { return d.kind == kind && d.byte == byte; });
+  if (same != pending_.end()) {
+    ++same->count;
+  } else {
+    pending_.push_back({cards_ + 1, line_ + 1, kind, byte, 1});
+  }
+}
+
+void Carriage::FlushDropped() {
+  for (const Dropped& d : pending_) dropSink_(d);
+  pending_.clear();
+}
+
+Layout LayOut(std::string_view stream) {
+  Layout layout;
+  Carriage carriage([&](const Card& card) { layout.cards.push_back(card); },
+                    [&](const Dropped& d) { layout.dropped.push_back(d); });
+  carriage.Feed(stream);
+  carriage.Finish();
+  return layout;
 }
 
 std::string DescribeDropped(const Dropped& d) {

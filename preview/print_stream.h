@@ -2,6 +2,9 @@
 // cards: text runs at their places, 24 lines or a form feed to a card.
 #pragma once
 
+#include <cstddef>
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +22,11 @@ inline constexpr int kCardWidthInches = 6;
 inline constexpr int kCardHeightInches = 4;
 inline constexpr int kLinesPerCard = 24;
 inline constexpr int kLinesPerInch = 6;
+
+// A card the suite prints is about 3 KB (24 lines of at most 132 columns);
+// a card of more bytes than this is not a printer stream but a file given
+// by mistake (or /dev/zero), and is refused before it can fill memory.
+inline constexpr std::size_t kMostBytesPerCard = 64 * 1024;
 
 inline constexpr char kFormFeed = 12;
 inline constexpr char kCondensedOn = 15;
@@ -44,16 +52,55 @@ struct Dropped {
   int count;  // how many bytes of this kind on this line
 };
 
+// A stream that is no printer stream: the card and line where it was seen.
+class StreamRefused : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Takes the stream piece by piece and hands each card on as soon as it is
+// whole, so a run of any length needs the memory of one card. Printable
+// bytes are 32 to 255 without 127; CR goes back to the left edge, LF down
+// a line, a form feed to the next card (and the left edge), 15 and 18
+// switch condensed print on and off. Other control bytes, and characters
+// that would land past the card's right edge, are dropped and listed.
+class Carriage {
+ public:
+  using CardSink = std::function<void(const Card&)>;
+  using DropSink = std::function<void(const Dropped&)>;
+  // `dropped` hears of each line with bytes dropped once the line is done.
+  Carriage(CardSink card, DropSink dropped);
+
+  // Throws StreamRefused when a card holds more than kMostBytesPerCard.
+  void Feed(std::string_view bytes);
+  // Ends the last card if anything was printed or fed on it.
+  void Finish();
+  int Cards() const { return cards_; }
+
+ private:
+  void Print(char c);
+  void LineFeed();
+  void EndCard();
+  void Drop(Dropped::Kind kind, int byte);
+  void FlushDropped();
+
+  CardSink cardSink_;
+  DropSink dropSink_;
+  Card card_;
+  std::vector<Dropped> pending_;  // this line's, merged by kind and byte
+  std::size_t cardBytes_ = 0;
+  int cards_ = 0;
+  int line_ = 0;
+  int x_ = 0;
+  bool condensed_ = false;
+  bool started_ = false;  // anything printed or fed on this card
+};
+
+// The whole of a short stream at once (the tests' and benchmarks' way).
 struct Layout {
   std::vector<Card> cards;
   std::vector<Dropped> dropped;
 };
-
-// Reads the whole stream. Printable bytes are 32 to 255 without 127; CR
-// goes back to the left edge, LF down a line, a form feed to the next card
-// (and the left edge), 15 and 18 switch condensed print on and off. Other
-// control bytes, and characters that would land past the card's right
-// edge, are dropped and listed.
 Layout LayOut(std::string_view stream);
 
 // One line for each entry, as "card 2, line 5: 3 characters past the

@@ -15,8 +15,10 @@ done
 # cairo, a monospaced font and poppler-utils for kvpreview and its tests.
 # libclang-rt-dev brings libFuzzer and the sanitizers' runtimes for clang.
 # libicu-dev: kvlist spells the letters the PC character set lacks with ICU.
+# libcups2-dev for kvpreview --print; cups-daemon and cups-client (lpadmin)
+# for the private print server of its test; lintian checks the .deb.
 for pkg in libncurses-dev libgtest-dev libbenchmark-dev dpkg-dev file libcairo2-dev fonts-dejavu-core poppler-utils \
-  libclang-rt-dev libicu-dev; do
+  libclang-rt-dev libicu-dev libcups2-dev cups-daemon cups-client lintian; do
   installed "$pkg" || missing+=("$pkg")
 done
 

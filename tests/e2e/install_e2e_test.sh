@@ -6,6 +6,17 @@ source "$(dirname "$0")/lib.sh"
 
 build=$(cd "$KV_BIN/.." && pwd)
 prefix="$KV_WORK/prefix"
+
+# A build that made only part of what is installed (the demo builds only
+# the programs; here nothing at all): the install stops before it copies
+# anything and says what to run.
+source_dir=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")
+fresh="$KV_WORK/fresh-build"
+kv_check "a second build folder is configured" cmake -S "$source_dir" -B "$fresh" >/dev/null
+cmake --install "$fresh" --prefix "$KV_WORK/half" >"$KV_WORK/half.log" 2>&1
+kv_check "an install from an unbuilt folder fails" kv_eq "$?" "1"
+kv_check "and names the command to run" grep -qF "cmake --build $fresh" "$KV_WORK/half.log"
+kv_check "and leaves nothing installed" test ! -e "$KV_WORK/half"
 install_quietly() { cmake --install "$build" --prefix "$prefix" >"$KV_WORK/install.log" 2>&1 || { cat "$KV_WORK/install.log"; return 1; }; }
 kv_check "cmake --install into a temporary prefix" install_quietly
 for program in "$KV_BIN"/KV* "$KV_BIN"/HELP; do
@@ -16,7 +27,10 @@ for command in kvmail kvlist; do
   kv_check "$command is a command" test -x "$prefix/bin/$command"
 done
 if [ -x "$KV_BIN/kvpreview" ]; then kv_check "kvpreview is a command" test -x "$prefix/bin/kvpreview"; fi
-kv_check "the manual page" test -s "$prefix/share/man/man1/kvmail.1.gz"
+for page in kvmail kvlist kvpreview; do
+  kv_check "the manual page $page(1)" test -s "$prefix/share/man/man1/$page.1.gz"
+done
+kv_check "the changelog and copyright" test -s "$prefix/share/doc/kvmail/changelog.gz" -a -s "$prefix/share/doc/kvmail/copyright"
 kv_check "no program in bin but the commands" kv_eq "$(ls "$prefix/bin" | grep -v -e kvmail -e kvlist -e kvpreview)" ""
 
 # First start, from a folder without CONFIG.DRV: the workspace is made in

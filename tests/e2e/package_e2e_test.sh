@@ -20,11 +20,42 @@ for command in kvmail kvlist; do
   kv_check "holds the command $command" has "-rwxr-xr-x root/root ./usr/bin/$command"
 done
 if [ -x "$KV_BIN/kvpreview" ]; then kv_check "holds kvpreview" has "-rwxr-xr-x root/root ./usr/bin/kvpreview"; fi
-kv_check "holds the manual page" has "-rw-r--r-- root/root ./usr/share/man/man1/kvmail.1.gz"
+for page in kvmail kvlist kvpreview; do
+  kv_check "holds the manual page $page(1)" has "-rw-r--r-- root/root ./usr/share/man/man1/$page.1.gz"
+done
+kv_check "holds the changelog" has "-rw-r--r-- root/root ./usr/share/doc/kvmail/changelog.gz"
+kv_check "holds the copyright" has "-rw-r--r-- root/root ./usr/share/doc/kvmail/copyright"
 kv_check "holds nothing outside /usr" kv_eq "$(grep -v ' \./usr/' <<<"$contents")" ""
 kv_check "is named kvmail" kv_eq "$(dpkg-deb --field "$deb" Package)" "kvmail"
 kv_check "runs no scripts on install or removal" \
   kv_eq "$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -E 'inst|rm' || true)" ""
+
+# What the package's files are, looked at unpacked.
+unpacked="$KV_WORK/unpacked"
+dpkg-deb -x "$deb" "$unpacked"
+for program in "$unpacked"/usr/lib/kvmail/* "$unpacked"/usr/bin/kvlist "$unpacked"/usr/bin/kvpreview; do
+  [ -e "$program" ] || continue
+  kv_check "$(basename "$program") is stripped" kv_eq "$(file -b "$program" | grep -o 'not stripped\|stripped' | head -1)" \
+    "stripped"
+done
+kv_check "the copyright says the licence is not chosen yet" grep -qF "The licence is not chosen yet." \
+  "$unpacked/usr/share/doc/kvmail/copyright"
+kv_check "and names the project's authors" grep -qxF "Copyright: 2026 the project's authors" \
+  "$unpacked/usr/share/doc/kvmail/copyright"
+
+# lintian on the package: every tag it still reports is one the README
+# lists with the reason it stays.
+if command -v lintian >/dev/null; then
+  readme="$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")/README.md"
+  lintian --tag-display-limit 0 "$deb" >"$KV_WORK/lintian.log" 2>&1
+  tags=$(sed -n 's/^[EWIPX]: kvmail[^:]*: \([a-z0-9-]*\).*/\1/p' "$KV_WORK/lintian.log" | sort -u)
+  kv_check "lintian ran" test -n "$(grep -v 'root privileges' "$KV_WORK/lintian.log" | head -1)$tags"
+  for tag in $tags; do
+    kv_check "lintian's $tag is explained in the README" grep -qF -- "\`$tag\`" "$readme"
+  done
+else
+  echo "skip - lintian is missing (tools/setup.sh installs it)"
+fi
 
 # A root of its own: an empty dpkg database, so nothing the machine has is
 # touched. Its database knows no other package, hence --force-depends.
