@@ -3,31 +3,22 @@
 #include "forms/changed_on_disk.h"
 
 #include "common/disk_checks.h"
-
+#include "forms/exit_check.h"
 #include "platform/disk/dos_path.h"
 #include "platform/dos_error.h"
 
 ChangedAnswer AskChangedOnDisk(Console& con, const std::string& fullName) {
-  Machine& m = con.machine();
-  con.Cls();
-  con.Color(0, 6);
-  con.At(1, 1, std::string(79, ' '));
-  con.Color(10, 0);
-  con.At(5, 18, "THE DISK FILE ");
-  con.Text(fullName);
-  con.At(7, 18, "HAS BEEN CHANGED SINCE IT WAS LOADED..");
-  con.Color(14, 0);
-  con.At(13, 10, "ENTER YOUR SELECTION BELOW .....!");
-  con.Color(10, 0);
-  con.At(15, 15, "SAVE TO ANOTHER FILE............................... A");
-  con.At(17, 15, "REPLACE THE CHANGED DISK FILE...................... R");
-  con.At(19, 15, "DO NOT SAVE NOW - KEEP THE DATA IN MEMORY.......... N");
-  for (;;) {
-    const Key key = m.keyboard.Wait();
-    if (key.IsLetter('A')) return ChangedAnswer::kElsewhere;
-    if (key.IsLetter('R')) return ChangedAnswer::kReplace;
-    if (key.IsLetter('N')) return ChangedAnswer::kNotNow;
-    m.speaker.Beep();
+  switch (AskInExitCheckLayout(con, "THE DISK FILE ", fullName, "HAS BEEN CHANGED SINCE IT WAS LOADED..",
+                               {"SAVE TO ANOTHER FILE............................... A",
+                                "REPLACE THE CHANGED DISK FILE...................... R",
+                                "DO NOT SAVE NOW - KEEP THE DATA IN MEMORY.......... N"},
+                               "ARN")) {
+    case 'A':
+      return ChangedAnswer::kElsewhere;
+    case 'R':
+      return ChangedAnswer::kReplace;
+    default:
+      return ChangedAnswer::kNotNow;
   }
 }
 

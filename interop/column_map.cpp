@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "format/shown_text.h"
 #include "interop/input_text.h"
 #include "interop/kvlist_errors.h"
 
@@ -58,7 +59,7 @@ std::string PlainColumnName(std::string_view name) { return Plain(name); }
 namespace {
 
 // Column names come from the file: shown with their control bytes written out.
-std::string Quoted(std::string_view s) { return "\"" + Printable(s) + "\""; }
+std::string Quoted(std::string_view s) { return "\"" + ShownText(s) + "\""; }
 
 }  // namespace
 

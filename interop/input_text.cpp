@@ -177,4 +177,3 @@ std::string ReadInput(const std::string& path, std::istream& in) {
   return bytes;
 }
 
-std::string Printable(std::string_view text) { return ShownText(text); }

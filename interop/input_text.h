@@ -75,6 +75,3 @@ bool IsUtf8(std::string_view text);
 // The whole text of a file or of standard input, for a measure of plain
 // reading; the import itself never holds a file whole.
 std::string ReadInput(const std::string& path, std::istream& in);
-
-// Text from outside as it may be shown: the shared helper by its name here.
-std::string Printable(std::string_view text);

@@ -8,23 +8,18 @@
 #include <algorithm>
 #include <tuple>
 
+#include "format/shown_text.h"
 #include "interop/address_keys.h"
 #include "interop/input_text.h"
 #include "interop/list_file.h"
 #include "interop/list_location.h"
 #include "interop/zip_prefixes.h"
+#include "platform/disk/dos_path.h"
 #include "platform/screen/cp437.h"
 
 namespace {
 
-std::string Shown(std::string_view pcBytes) { return Printable(Cp437ToUtf8(pcBytes)); }
-
-std::string UpperState(std::string_view state) {
-  std::string s(state);
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
+std::string Shown(std::string_view pcBytes) { return ShownText(Cp437ToUtf8(pcBytes)); }
 
 void CheckZip(int k, const AddressRecord& r, std::vector<Finding>& found) {
   if (r.zipCode.empty()) return;
@@ -36,7 +31,7 @@ void CheckZip(int k, const AddressRecord& r, std::vector<Finding>& found) {
   if (r.state.empty()) return;
   const auto states = StatesOfZipPrefix(zip5.substr(0, 3));
   if (states.empty()) return;
-  const std::string state = UpperState(r.state);
+  const std::string state = UpperAscii(r.state);
   if (std::find(states.begin(), states.end(), state) != states.end()) return;
   std::string belongs;
   for (auto s : states) belongs += (belongs.empty() ? "" : " or ") + std::string(s);
@@ -129,7 +124,7 @@ bool CheckList(const std::string& list, bool json, std::ostream& out, std::ostre
   for (int k = 1; k <= table.Count(); ++k) live += table.At(k).IsEmpty() ? 0 : 1;
 
   if (json) {
-    out << "{\"list\":" << JsonString(Printable(location.shown)) << ",\"records\":" << live << ",\"findings\":[";
+    out << "{\"list\":" << JsonString(ShownText(location.shown)) << ",\"records\":" << live << ",\"findings\":[";
     for (std::size_t i = 0; i < found.size(); ++i) {
       const Finding& f = found[i];
       out << (i ? "," : "") << "\n{\"kind\":\"" << f.kind << "\",\"records\":[";
@@ -143,6 +138,6 @@ bool CheckList(const std::string& list, bool json, std::ostream& out, std::ostre
   out.flush();
   err << "kvlist: " << (found.empty() ? "nothing found" : std::to_string(found.size()) +
                                                              (found.size() == 1 ? " finding" : " findings"))
-      << " in " << Printable(location.shown) << " (" << live << (live == 1 ? " record" : " records") << ")\n";
+      << " in " << ShownText(location.shown) << " (" << live << (live == 1 ? " record" : " records") << ")\n";
   return !found.empty();
 }

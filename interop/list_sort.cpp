@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "datafile/record_table.h"
+#include "format/shown_text.h"
 #include "interop/address_keys.h"
 #include "interop/input_text.h"
 #include "interop/kvlist_errors.h"
@@ -54,7 +55,7 @@ SortKey ParseSortKey(const std::string& word) {
   if (w == "LAST") return SortKey::kLast;
   if (w == "CITY") return SortKey::kCity;
   if (w == "CLASS") return SortKey::kClass;
-  throw UsageError("--by takes zip, last, city or class; got \"" + Printable(word) + "\"");
+  throw UsageError("--by takes zip, last, city or class; got \"" + ShownText(word) + "\"");
 }
 
 std::vector<AddressRecord> SortedRecords(std::vector<AddressRecord> records, SortKey by) {
@@ -72,8 +73,8 @@ std::vector<AddressRecord> SortedRecords(std::vector<AddressRecord> records, Sor
 void SortList(const std::string& list, const std::string& output, SortKey key, bool force, std::ostream& err) {
   const ListLocation from = LocateList(list);
   const ListLocation to = LocateList(output);
-  if (SameList(from, to)) throw UsageError("sort writes a copy: OUT must not be LIST itself (" + Printable(to.shown) + ")");
-  if (!force && ListExists(to)) throw RefusedInput(Printable(to.shown) + " exists; --force replaces it");
+  if (SameList(from, to)) throw UsageError("sort writes a copy: OUT must not be LIST itself (" + ShownText(to.shown) + ")");
+  if (!force && ListExists(to)) throw RefusedInput(ShownText(to.shown) + " exists; --force replaces it");
   RecordTable table;
   ReadList(from, table);
   std::vector<AddressRecord> records;
@@ -83,7 +84,7 @@ void SortList(const std::string& list, const std::string& output, SortKey key, b
   WriteList(to, sorted);
   const int left = table.Count() - static_cast<int>(sorted.size());
   err << "kvlist: wrote " << sorted.size() << (sorted.size() == 1 ? " record" : " records") << " to "
-      << Printable(to.shown);
+      << ShownText(to.shown);
   if (left) err << "; " << left << (left == 1 ? " deleted record" : " deleted records") << " left out";
   err << '\n';
 }

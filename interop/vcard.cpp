@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "format/shown_text.h"
 #include "interop/input_text.h"
 #include "interop/kvlist_errors.h"
 #include "interop/vcard_lines.h"
@@ -129,10 +130,10 @@ class Card {
         if (!bytes) return p.name + " is not base64 as its ENCODING says";
         part = std::move(*bytes);
       } else if (!encoding.empty() && encoding != "8BIT" && encoding != "7BIT") {
-        return p.name + " is encoded as " + Printable(encoding) + ", which kvlist cannot read";
+        return p.name + " is encoded as " + ShownText(encoding) + ", which kvlist cannot read";
       }
       auto text = ToUtf8(part, charset);
-      if (!text) return p.name + ": the text is not in the character set " + Printable(charset);
+      if (!text) return p.name + ": the text is not in the character set " + ShownText(charset);
       if (!DecodeUtf8(*text)) return "not UTF-8 text (export the cards as UTF-8 and try again)";
       part = std::move(*text);
     }

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "interop/input_text.h"
+#include "format/shown_text.h"
 
 namespace preview {
 namespace {
@@ -38,13 +38,13 @@ struct Endpoint {
   std::string shown;  // the destination as the user named it, escaped
 };
 
-std::string Text(const char* s) { return s ? Printable(s) : std::string(); }
+std::string Text(const char* s) { return s ? ShownText(s) : std::string(); }
 
 // libcups sums up a failed connection as "Host is down" even when the port
 // is closed; one plain connect to the first address says what it was.
 std::string WhyNotConnected(const std::string& host, int port) {
   http_addrlist_t* list = httpAddrGetList(host.c_str(), AF_UNSPEC, std::to_string(port).c_str());
-  if (!list) return "no such host " + Printable(host);
+  if (!list) return "no such host " + ShownText(host);
   std::string why = "no answer";
   const int sock = ::socket(list->addr.addr.sa_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (sock >= 0) {
@@ -59,7 +59,7 @@ std::string WhyNotConnected(const std::string& host, int port) {
 
 Endpoint Connect(const std::string& destination) {
   Endpoint e;
-  e.shown = Printable(destination);
+  e.shown = ShownText(destination);
   std::string host;
   int port = 0;
   http_encryption_t encryption;

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <optional>
 
-#include "interop/input_text.h"
+#include "format/shown_text.h"
 #include "preview/ipp_print.h"
 #include "preview/pdf_output.h"
 #include "preview/pdf_render.h"
@@ -74,9 +74,9 @@ Options Parse(const std::vector<std::string>& args) {
     } else if (a == "--sheet" || a.rfind("--sheet=", 0) == 0) {
       const std::string name = value("--sheet");
       o.sheet = FindSheet(name);
-      if (!o.sheet) throw Usage("no sheet " + Printable(name) + " (kvpreview --list-sheets shows them)");
+      if (!o.sheet) throw Usage("no sheet " + ShownText(name) + " (kvpreview --list-sheets shows them)");
     } else if (a.size() > 1 && a[0] == '-') {
-      throw Usage("unknown option " + Printable(a));
+      throw Usage("unknown option " + ShownText(a));
     } else {
       o.files.push_back(a);
     }
@@ -109,14 +109,14 @@ void Open(const std::string& name, int stdinFd, Input& in) {
   } else {
     // Not blocking on a FIFO's open: it is refused just below.
     in.fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (in.fd < 0) throw Refused("cannot read " + Printable(name) + ": " + std::strerror(errno));
+    if (in.fd < 0) throw Refused("cannot read " + ShownText(name) + ": " + std::strerror(errno));
     in.own = true;
   }
-  if (::fstat(in.fd, &in.st) != 0) throw Refused("cannot read " + Printable(name) + ": " + std::strerror(errno));
+  if (::fstat(in.fd, &in.st) != 0) throw Refused("cannot read " + ShownText(name) + ": " + std::strerror(errno));
   if (name == "-") return;
-  if (S_ISDIR(in.st.st_mode)) throw Refused(Printable(name) + " is a folder, not a printer stream");
+  if (S_ISDIR(in.st.st_mode)) throw Refused(ShownText(name) + " is a folder, not a printer stream");
   if (!S_ISREG(in.st.st_mode)) {
-    throw Refused(Printable(name) + " is not a regular file (use - to read standard input)");
+    throw Refused(ShownText(name) + " is not a regular file (use - to read standard input)");
   }
   ::fcntl(in.fd, F_SETFL, ::fcntl(in.fd, F_GETFL) & ~O_NONBLOCK);
 }
@@ -145,16 +145,16 @@ int Render(const std::string& name, int fd, PdfWriter& writer, Notes& notes) {
   for (;;) {
     const ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw Refused("cannot read " + Printable(name) + ": " + std::strerror(errno));
+    if (n < 0) throw Refused("cannot read " + ShownText(name) + ": " + std::strerror(errno));
     if (n == 0) break;
     try {
       carriage.Feed(std::string_view(buf, static_cast<std::size_t>(n)));
     } catch (const StreamRefused& e) {
-      throw Refused(Printable(name) + ": " + e.what());
+      throw Refused(ShownText(name) + ": " + e.what());
     }
   }
   carriage.Finish();
-  if (carriage.Cards() == 0) throw Refused(Printable(name) + " holds no card; nothing written");
+  if (carriage.Cards() == 0) throw Refused(ShownText(name) + " holds no card; nothing written");
   writer.Finish();
   return carriage.Cards();
 }
@@ -179,15 +179,15 @@ int Preview(const Options& o, int stdinFd, std::ostream& out, std::ostream& err)
       cards = Render(inName, in.fd, writer, notes);
     } catch (const std::runtime_error& e) {
       if (dynamic_cast<const Refused*>(&e)) throw;
-      throw Refused("cannot write " + Printable(outName) + ": " + e.what() + "; nothing written");
+      throw Refused("cannot write " + ShownText(outName) + ": " + e.what() + "; nothing written");
     }
     pages = writer.Pages();
     output.Commit();
   } catch (const OutputRefused& e) {
-    throw Refused(Printable(outName) + ": " + e.what() + "; nothing written");
+    throw Refused(ShownText(outName) + ": " + e.what() + "; nothing written");
   }
   notes.Show(err);
-  out << "kvpreview: " << CardsText(cards) << PagesText(cards, pages) << " in " << Printable(outName) << "\n";
+  out << "kvpreview: " << CardsText(cards) << PagesText(cards, pages) << " in " << ShownText(outName) << "\n";
   return 0;
 }
 
@@ -200,7 +200,7 @@ int AnonymousFile() {
   if (fd >= 0) return fd;
   std::string pattern = folder + "/.kvpreview-XXXXXX";
   fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd < 0) throw Refused("cannot make a temporary file in " + Printable(folder) + ": " + std::strerror(errno));
+  if (fd < 0) throw Refused("cannot make a temporary file in " + ShownText(folder) + ": " + std::strerror(errno));
   ::unlink(pattern.c_str());
   return fd;
 }
@@ -242,7 +242,7 @@ int Print(const Options& o, int stdinFd, std::ostream& out, std::ostream& err) {
     return 1;
   }
   notes.Show(err);
-  out << "kvpreview: " << CardsText(cards) << PagesText(cards, pages) << " taken by " << Printable(*o.print)
+  out << "kvpreview: " << CardsText(cards) << PagesText(cards, pages) << " taken by " << ShownText(*o.print)
       << " as job " << job << "\n";
   return 0;
 }

@@ -108,13 +108,17 @@ fs::path Disk::HostPath(std::string_view path) const {
 }
 
 void Disk::CreateEmpty(std::string_view path) {
-  const std::string name = UpperAscii(path);
+  std::string name = UpperAscii(path);
   faults_.Check(DeviceOp::kCreate, name);
-  // Through a temporary and a rename, because only creating a new entry
-  // proves that the folder takes writing; emptying an existing file in place
-  // would succeed on a folder that refuses it.
+  MakeEmpty(path, std::move(name));
+}
+
+// Through a temporary and a rename, because only creating a new entry
+// proves that the folder takes writing; emptying an existing file in place
+// would succeed on a folder that refuses it.
+void Disk::MakeEmpty(std::string_view path, std::string name) {
   Entry e = LocateForWriting(home_, path);
-  OutFile file(std::move(e.folder), std::move(e.hostName), nullptr, name, false);
+  OutFile file(std::move(e.folder), std::move(e.hostName), nullptr, std::move(name), false);
   file.Close();
 }
 
@@ -127,9 +131,7 @@ void Disk::Probe(std::string_view path) {
     const OutFile proof(std::move(found.folder), std::move(found.hostName), nullptr, name, false);
     return;
   }
-  Entry e = LocateForWriting(home_, path);
-  OutFile file(std::move(e.folder), std::move(e.hostName), nullptr, name, false);
-  file.Close();
+  MakeEmpty(path, name);
 }
 
 bool Disk::CreateNew(std::string_view path) {

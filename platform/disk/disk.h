@@ -144,6 +144,9 @@ class Disk {
   FaultPlan& Faults() { return faults_; }
 
  private:
+  // The empty file `path` (shown as `name`), its fault already checked.
+  void MakeEmpty(std::string_view path, std::string name);
+
   std::filesystem::path home_;
   FaultPlan faults_;
 };

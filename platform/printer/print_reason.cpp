@@ -6,15 +6,10 @@
 #include <cstring>
 #include <sys/wait.h>
 
+#include "platform/disk/dos_path.h"
 #include "platform/screen/cp437.h"
 
 namespace {
-
-std::string Upper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
 
 // The first line of the error output that says anything, without the
 // command's own name in front (most commands begin "name: ").
@@ -38,7 +33,7 @@ std::string WhatHappened(const CommandOutcome& o, std::chrono::milliseconds limi
     case CommandOutcome::Kind::kNotStarted:
       if (o.startError == ENOENT) return "NOT FOUND";
       if (o.startError == EACCES || o.startError == EPERM) return "NOT ALLOWED TO RUN";
-      return "CANNOT START (" + Upper(std::strerror(o.startError)) + ")";
+      return "CANNOT START (" + UpperAscii(std::strerror(o.startError)) + ")";
     case CommandOutcome::Kind::kTimedOut:
       return "NO ANSWER IN " + std::to_string((limit.count() + 999) / 1000) + " S";
     case CommandOutcome::Kind::kGivenUp:

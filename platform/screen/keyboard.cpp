@@ -35,14 +35,6 @@ void Keyboard::RunBeforeWait() {
   for (auto& action : actions) action();
 }
 
-std::optional<Key> Keyboard::Poll() {
-  RunBeforeWait();
-  backend_.Present(display_);
-  auto k = backend_.ReadKey(0.05);
-  if (!k) return std::nullopt;
-  return Take(*k);
-}
-
 Key Keyboard::Wait() {
   RunBeforeWait();
   for (;;) {

@@ -23,10 +23,7 @@ class Keyboard {
 
   Keyboard(Backend& backend, Display& display) : backend_(backend), display_(display) {}
 
-  // A key if one has been typed (after a short wait on a real terminal, so
-  // that polling loops do not spin).
-  std::optional<Key> Poll();
-  // Polls until a key arrives.
+  // Sleeps until a key arrives.
   Key Wait();
   // A key already typed, without waiting at all: a long run (a print) looks
   // between its steps whether the user asked it to stop.
@@ -36,7 +33,7 @@ class Keyboard {
   // Runs `action` once, when the next key is handed to the program (before
   // the program sees it): what stays on the screen until the user acts.
   void BeforeNextKey(std::function<void()> action) { beforeNextKey_.push_back(std::move(action)); }
-  // Runs `action` once, at the next wait for a key (Poll or Wait), before
+  // Runs `action` once, at the next wait for a key, before
   // the screen is brought up to date for it: what must stand where the user
   // looks whatever the program has drawn since.
   void BeforeNextWait(std::function<void()> action) { beforeNextWait_.push_back(std::move(action)); }

@@ -8,30 +8,18 @@
 #include "notes/notes_program.h"
 #include "platform/resident_state.h"
 #include "platform/virtual/virtual_machine.h"
+#include "tests/support/hand_over.h"
 #include "tests/support/program_run.h"
 
 namespace {
 
-// The next program's machine, as a hand-over delivers it.
-void HandOver(const VirtualMachine& from, VirtualMachine& to) {
-  to.machine.Restore(ParseResident(SerializeResident(from.machine.Capture())));
-}
-
-void Prepare(VirtualMachine& vm) {
-  CommonState state(vm.machine.common);
-  state.MenuStarted() = kMenuStartedMarker;
-  state.DataDrive() = "B";
-  state.DataPath() = "MAIL";
-  std::filesystem::create_directories(vm.File("B", "MAIL"));
-  vm.machine.library = "KORVELL";
-}
 
 // KVENTRY switches Caps Lock on; F12 switches it off, and the state crosses
 // to KVNOTES, where "Hello Ann" arrives as typed; F12 there switches it on
 // again. Each change is shown, and F12 never reaches a program.
 TEST(CapsLock, F12SwitchesItBothWaysAcrossAHandOver) {
   VirtualMachine entry;
-  Prepare(entry);
+  StartedFromTheMenu(entry);
   entry.backend.Press(keys::kF12);
   entry.backend.Type("0");
   EXPECT_EQ(RunToEnd([&] { return RunEntry(entry.machine); }), "KVMENU");
@@ -58,7 +46,7 @@ TEST(CapsLock, F12SwitchesItBothWaysAcrossAHandOver) {
 // it bigger: a Down typed then would move the bar unseen.
 TEST(SmallWindow, KeysAreDroppedUntilTheScreenIsBack) {
   VirtualMachine vm("AB");
-  Prepare(vm);
+  StartedFromTheMenu(vm);
   vm.backend.Window(20, 70);
   vm.backend.Press(keys::kDown);
   vm.backend.Press(keys::kDown);

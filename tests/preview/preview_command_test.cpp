@@ -20,6 +20,7 @@
 #include "preview/pdf_render.h"
 #include "preview/sheets.h"
 #include "tests/outside/side_fixture.h"
+#include "tests/preview/command_output.h"
 
 namespace fs = std::filesystem;
 
@@ -41,16 +42,6 @@ std::string Slurp(const fs::path& p) {
   std::ostringstream s;
   s << f.rdbuf();
   return s.str();
-}
-
-std::string Output(const std::string& command) {
-  std::string out;
-  if (FILE* p = ::popen(command.c_str(), "r")) {
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-    ::pclose(p);
-  }
-  return out;
 }
 
 class PreviewCommand : public ::testing::Test {

@@ -8,13 +8,9 @@
 #include "menu/menu_program.h"
 #include "platform/resident_state.h"
 #include "tests/find/find_fixture.h"
+#include "tests/support/hand_over.h"
 
 namespace {
-
-// The next program's machine, as a hand-over delivers it.
-void HandOver(const VirtualMachine& from, VirtualMachine& to) {
-  to.machine.Restore(ParseResident(SerializeResident(from.machine.Capture())));
-}
 
 class CapsLockChoice : public FindTest {
  protected:
@@ -59,12 +55,7 @@ TEST_F(CapsLockChoice, AfterF12TheSearchMenuLeavesItAsChosen) {
 // KVMENU started from the shell knows no choice.
 TEST_F(CapsLockChoice, TheChoiceCrossesEveryHandOver) {
   VirtualMachine entry("AB");
-  CommonState entryState(entry.machine.common);
-  entryState.MenuStarted() = kMenuStartedMarker;
-  entryState.DataDrive() = "B";
-  entryState.DataPath() = "MAIL";
-  std::filesystem::create_directories(entry.File("B", "MAIL"));
-  entry.machine.library = "KORVELL";
+  StartedFromTheMenu(entry);
   entry.backend.Press(keys::kF12);
   entry.backend.Type("0");
   EXPECT_EQ(RunToEnd([&] { return RunEntry(entry.machine); }), "KVMENU");
